@@ -1,0 +1,7 @@
+# Benchmarks: speed and memory goals are shown here, never by timed tests.
+file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+if(BENCH_SOURCES)
+  add_executable(featherfall_bench ${BENCH_SOURCES})
+  target_include_directories(featherfall_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(featherfall_bench PRIVATE ff_game benchmark::benchmark benchmark::benchmark_main)
+endif()
