@@ -1,0 +1,89 @@
+// Components: the behaviours attached to scene objects, with the lifecycle the engine drives:
+// Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy, and trigger,
+// animation-event and application callbacks.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class CloneMap;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs the routine at once to its first wait; it then belongs to this component.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    // Lifecycle.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Another collider started overlapping one of this object's trigger volumes (or this
+    // object's collider entered another's trigger volume).
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    // A named event of this object's animation controller.
+    virtual void OnAnimationEvent(std::string_view /*name*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // A copy for a copied object; nullptr when this kind of component cannot be copied.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+    // After a copy: point references into the copied tree at the copies.
+    virtual void OnCloned(const CloneMap& /*map*/) {}
+
+protected:
+    Component() = default;
+    // A copy keeps the authored fields and the enabled flag, and starts life afresh.
+    Component(const Component& other) : enabled_(other.enabled_) {}
+
+private:
+    friend class GameObject;
+    friend class Lifecycle;
+    friend class Scene;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableDelivered_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+// Base for components that can be copied with their object: copies every field.
+template <class Self>
+class Behaviour : public Component {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Self>(static_cast<const Self&>(*this));
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+// The frame loop: input, fixed steps, Start and Update, routines, LateUpdate, drawing, and the
+// end of frame where removals and scene swaps happen.
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/lifecycle.h"
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+
+Engine*& CurrentEngine() {
+    static Engine* current = nullptr;
+    return current;
+}
+
+}  // namespace
+
+Engine::Engine() {
+    if (CurrentEngine()) throw std::logic_error("only one engine may run at a time");
+    CurrentEngine() = this;
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
+    persistent_->live_ = true;
+}
+
+Engine::~Engine() {
+    if (active_) active_->DestroyAll();
+    persistent_->DestroyAll();
+    active_.reset();
+    persistent_.reset();
+    systems_.clear();
+    CurrentEngine() = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!CurrentEngine()) throw std::logic_error("no engine is running");
+    return *CurrentEngine();
+}
+
+Engine* Engine::TryCurrent() { return CurrentEngine(); }
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
+
+void Engine::TrackObject(GameObject* object, bool alive) {
+    if (alive) {
+        liveObjects_.insert(object);
+    } else {
+        liveObjects_.erase(object);
+    }
+}
+
+void Engine::LoadScene(const std::string& name) {
+    SwapScene(name);
+    EndOfFrame();
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+    auto operation = std::make_shared<AsyncOperation>();
+    operation->sceneName = name;
+    if (!HasScene(name)) {
+        Debug::LogError("Scene '" + name + "' is not registered");
+        return operation;
+    }
+    pendingLoads_.push_back(operation);
+    return operation;
+}
+
+void Engine::SwapScene(const std::string& name) {
+    auto builder = builders_.find(name);
+    if (builder == builders_.end()) {
+        Debug::LogError("Scene '" + name + "' is not registered");
+        return;
+    }
+    if (active_) {
+        active_->DestroyAll();
+        active_.reset();
+    }
+    active_ = std::make_unique<Scene>(*this, name);
+    builder->second(*active_);
+    Scene& scene = *active_;
+    scene.live_ = true;
+    // A snapshot: objects may move to the surviving scene during their Awake.
+    std::vector<GameObject*> built;
+    built.reserve(scene.objects_.size());
+    for (const auto& object : scene.objects_) built.push_back(object.get());
+    for (GameObject* object : built) {
+        for (size_t i = 0; i < object->components_.size(); ++i) {
+            if (!object->activeInHierarchy()) break;
+            Component& c = *object->components_[i];
+            Lifecycle::Awaken(c);
+            if (object->activeInHierarchy()) Lifecycle::Enable(c);
+        }
+    }
+    MarkStructureChanged();
+    ForEachSystem([&scene](EngineSystem& s) { s.OnSceneStarted(scene); });
+}
+
+void Engine::RemoveExternalSystem(EngineSystem& system) {
+    std::erase(externalSystems_, &system);
+}
+
+void Engine::RequestDestroy(GameObject& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    pendingObjectDestroys_.push_back(&object);
+}
+
+void Engine::RequestDestroy(Component& component) {
+    pendingComponentDestroys_.emplace_back(&component.gameObject(), &component);
+}
+
+void Engine::NotifyObjectDestroyed(GameObject& object) {
+    ForEachSystem([&object](EngineSystem& s) { s.OnObjectDestroyed(object); });
+}
+
+void Engine::RebuildFrameList() {
+    if (frameListVersion_ == structureVersion_) return;
+    frameListVersion_ = structureVersion_;
+    frameList_.clear();
+    for (Scene* scene : {persistent_.get(), active_.get()}) {
+        if (!scene) continue;
+        for (const auto& object : scene->objects_) {
+            for (const auto& c : object->components_) frameList_.push_back(c.get());
+        }
+    }
+}
+
+void Engine::Step(double realDeltaSeconds) {
+    ++frameCount_;
+    unscaledDeltaTime_ = static_cast<float>(realDeltaSeconds);
+    deltaTime_ = static_cast<float>(realDeltaSeconds * timeScale_);
+    time_ += realDeltaSeconds * timeScale_;
+    realtime_ += realDeltaSeconds;
+
+    ForEachSystem([](EngineSystem& s) { s.OnFrameBegin(); });
+
+    // Fixed steps catch up with game time; none run while it stands still.
+    while (fixedTime_ + fixedDeltaTime_ <= time_ + 1e-9) {
+        fixedTime_ += fixedDeltaTime_;
+        RebuildFrameList();
+        for (size_t i = 0, n = frameList_.size(); i < n; ++i) {
+            Component* c = frameList_[i];
+            if (Lifecycle::Started(*c) && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        const float dt = fixedDeltaTime_;
+        ForEachSystem([dt](EngineSystem& s) { s.OnFixedStep(dt); });
+    }
+
+    RebuildFrameList();
+    const size_t count = frameList_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = frameList_[i];
+        if (!Lifecycle::Started(*c) && c->isActiveAndEnabled()) Lifecycle::Start(*c);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = frameList_[i];
+        if (Lifecycle::Started(*c) && c->isActiveAndEnabled()) c->Update();
+    }
+
+    routines_.ResumeReady(time_, frameCount_);
+
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = frameList_[i];
+        if (Lifecycle::Started(*c) && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+
+    ForEachSystem([](EngineSystem& s) { s.OnRender(); });
+    EndOfFrame();
+}
+
+void Engine::EndOfFrame() {
+    // Removals asked for by destroy callbacks are handled in the same pass.
+    while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
+        std::vector<std::pair<GameObject*, Component*>> components;
+        components.swap(pendingComponentDestroys_);
+        for (auto [object, component] : components) {
+            if (!IsAlive(object)) continue;
+            auto& owned = object->components_;
+            auto it = std::find_if(owned.begin(), owned.end(),
+                                   [component](const auto& c) { return c.get() == component; });
+            if (it == owned.end()) continue;
+            Lifecycle::Retire(*component);
+            Lifecycle::SendDestroy(*component);
+            // The callbacks may have attached components; find it again before erasing.
+            std::erase_if(owned, [component](const auto& c) { return c.get() == component; });
+            MarkStructureChanged();
+        }
+        std::vector<GameObject*> objects;
+        objects.swap(pendingObjectDestroys_);
+        for (GameObject* object : objects) {
+            if (IsAlive(object)) object->scene().DestroyNow(*object);
+        }
+    }
+
+    if (!pendingLoads_.empty()) {
+        std::vector<std::shared_ptr<AsyncOperation>> loads;
+        loads.swap(pendingLoads_);
+        // The latest request wins; every pending load is then done.
+        SwapScene(loads.back()->sceneName);
+        for (const auto& load : loads) load->isDone = true;
+        EndOfFrame();
+    }
+}
+
+void Engine::RunFrames(unsigned long long frames, double fps) {
+    for (unsigned long long i = 0; i < frames && !quitRequested_; ++i) Step(1.0 / fps);
+}
+
+void Engine::RunFor(double gameSeconds, double fps, unsigned long long maxFrames) {
+    const double end = time_ + gameSeconds - 1e-9;
+    for (unsigned long long i = 0; i < maxFrames && time_ < end && !quitRequested_; ++i) {
+        Step(1.0 / fps);
+    }
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    RebuildFrameList();
+    for (size_t i = 0, n = frameList_.size(); i < n; ++i) {
+        if (frameList_[i]->isActiveAndEnabled()) frameList_[i]->OnApplicationPause(paused);
+    }
+}
+
+void Engine::SendApplicationQuit() {
+    RebuildFrameList();
+    for (size_t i = 0, n = frameList_.size(); i < n; ++i) {
+        if (frameList_[i]->isActiveAndEnabled()) frameList_[i]->OnApplicationQuit();
+    }
+}
+
+}  // namespace engine

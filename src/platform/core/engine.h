@@ -1,0 +1,141 @@
+// The engine: scenes, the frame loop, time, routines and the systems plugged into it.
+// One engine runs at a time; the static facades (Time, SceneManager, Random, ...) reach it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/random_source.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene.h"
+
+namespace engine {
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine; only valid while one exists.
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    // Scenes.
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+    // Builds and starts a scene at once in place of the active one (the first scene of a run).
+    void LoadScene(const std::string& name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    Scene* activeScene() const { return active_.get(); }
+    Scene& persistentScene() { return *persistent_; }
+
+    // One frame of realDeltaSeconds of real time (tests step 1/60 s).
+    void Step(double realDeltaSeconds);
+    // Steps whole frames at 1/fps until game time has advanced by the given seconds (or the
+    // frame limit is reached when the time scale stays 0).
+    void RunFor(double gameSeconds, double fps = 60.0, unsigned long long maxFrames = 10'000'000);
+    void RunFrames(unsigned long long frames, double fps = 60.0);
+
+    // Time.
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double realtimeSinceStartup() const { return realtime_; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    unsigned long long frameCount() const { return frameCount_; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    // Application state.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    void SetScreenNeverSleeps(bool never) { screenNeverSleeps_ = never; }
+    bool ScreenNeverSleeps() const { return screenNeverSleeps_; }
+    // Tells every component that the application was paused or resumed, or is quitting.
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    RandomSource& random() { return random_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // A system of this type, created and plugged in on first use.
+    template <class T>
+    T& System() {
+        auto key = std::type_index(typeid(T));
+        auto it = systemIndex_.find(key);
+        if (it != systemIndex_.end()) return *static_cast<T*>(it->second);
+        auto system = std::make_unique<T>();
+        T& ref = *system;
+        systemIndex_.emplace(key, &ref);
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // A system owned elsewhere (the front end's renderer) plugged in until removed.
+    void AddExternalSystem(EngineSystem& system) { externalSystems_.push_back(&system); }
+    void RemoveExternalSystem(EngineSystem& system);
+
+    // Bookkeeping the objects report to.
+    void MarkStructureChanged() { ++structureVersion_; }
+    void RequestDestroy(GameObject& object);
+    void RequestDestroy(Component& component);
+    void NotifyObjectDestroyed(GameObject& object);
+    void TrackObject(GameObject* object, bool alive);
+    bool IsAlive(const GameObject* object) const { return liveObjects_.count(object) > 0; }
+    template <class F>
+    void ForEachSystem(F&& f) {
+        for (auto& s : systems_) f(*s);
+        for (EngineSystem* s : externalSystems_) f(*s);
+    }
+
+private:
+    void RebuildFrameList();
+    void EndOfFrame();
+    void SwapScene(const std::string& name);
+
+    std::map<std::string, SceneBuilder> builders_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<EngineSystem*> externalSystems_;
+
+    RoutineScheduler routines_;
+    RandomSource random_;
+
+    std::unordered_set<const GameObject*> liveObjects_;
+    std::vector<GameObject*> pendingObjectDestroys_;
+    std::vector<std::pair<GameObject*, Component*>> pendingComponentDestroys_;
+    std::vector<Component*> frameList_;
+    unsigned long long structureVersion_ = 1;
+    unsigned long long frameListVersion_ = 0;
+
+    double time_ = 0.0;
+    double fixedTime_ = 0.0;
+    double realtime_ = 0.0;
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    float fixedDeltaTime_ = 0.02f;
+    float timeScale_ = 1.0f;
+    unsigned long long frameCount_ = 0;
+    int targetFrameRate_ = -1;
+    bool quitRequested_ = false;
+    bool screenNeverSleeps_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// The placement of a scene object and its place in the object tree.
+// Local position, rotation and scale are stored; world values are composed through the parents.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math/rotation.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *gameObject_; }
+
+    // Tree.
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // A moved child becomes the parent's last child. With worldPositionStays the world
+    // placement is kept; otherwise the local values are.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    bool IsChildOf(const Transform& ancestor) const;
+    // A direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+
+    // Local placement.
+    const Vector3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return rot::EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = rot::Euler(e); }
+
+    // World placement.
+    Vector3 position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rot::EulerAngles(rotation()); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(rot::Euler(e)); }
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 forward() const { return rotation() * vec::forward; }
+    Vector3 right() const { return rotation() * vec::right; }
+    Vector3 up() const { return rotation() * vec::up; }
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const;
+
+    void Translate(const Vector3& delta, Space space = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void LookAt(const Vector3& target, const Vector3& worldUp = vec::up);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void DetachFromParent();
+
+    GameObject* gameObject_ = nullptr;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{0.0f, 0.0f, 0.0f};
+    Quaternion localRotation_ = rot::identity;
+    Vector3 localScale_{1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace engine

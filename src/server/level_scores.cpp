@@ -1,0 +1,27 @@
+// LevelScores: the run-long instance and the upload request.
+#include "server/level_scores.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+LevelScores* LevelScores::Instance = nullptr;
+
+void LevelScores::Awake() {
+    if (Instance && Instance != this) {
+        engine::Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    engine::DontDestroyOnLoad(&gameObject());
+}
+
+void LevelScores::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void LevelScores::CallSetScore(bool goToLogin) {
+    // The game server exchange is not part of this build yet: nothing is uploaded, and nothing
+    // claims that it was.
+    engine::Debug::Log(std::string("LevelScores.CallSetScore(") + (goToLogin ? "true" : "false") +
+                       "): no game server connection in this build; progress stays on this device");
+}

@@ -1,0 +1,152 @@
+// Scene objects: the tree, world placement, copies and removal at the end of the frame.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "support/engine_fixture.h"
+
+using namespace engine;
+using testing_support::EngineHarness;
+
+namespace {
+
+// Records its lifecycle calls into a shared journal.
+class Probe : public Behaviour<Probe> {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    GameObject* partner = nullptr;
+
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnCloned(const CloneMap& map) override { partner = map.Map(partner); }
+
+private:
+    void Note(const char* what) {
+        if (journal) journal->push_back(label + "." + what);
+    }
+};
+
+Probe& AddProbe(GameObject& object, std::vector<std::string>& journal, std::string label) {
+    Probe& probe = object.AddComponent<Probe>();
+    probe.journal = &journal;
+    probe.label = std::move(label);
+    return probe;
+}
+
+}  // namespace
+
+TEST(SceneTree, ReparentingKeepsWorldPlacementOrLocalValues) {
+    EngineHarness h;
+    h.engine().RegisterScene("S", [](Scene&) {});
+    h.engine().LoadScene("S");
+    Scene& scene = *h.engine().activeScene();
+    GameObject& parent = scene.CreateObject("parent");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetRotation(rot::Euler(0, 90, 0));
+    GameObject& first = scene.CreateObject("first", parent);
+    GameObject& child = scene.CreateObject("child");
+    child.transform().SetPosition({0, 0, 5});
+
+    child.transform().SetParent(&parent.transform(), true);
+    EXPECT_NEAR(child.transform().position().z, 5.0f, 1e-4f);
+    EXPECT_EQ(parent.transform().GetChild(1), &child.transform());  // the moved child is last
+    EXPECT_EQ(child.transform().GetSiblingIndex(), 1);
+
+    GameObject& other = scene.CreateObject("other");
+    other.transform().SetLocalPosition({0, 0, 1});
+    other.transform().SetParent(&parent.transform(), false);
+    EXPECT_NEAR(other.transform().localPosition().z, 1.0f, 1e-5f);
+    // Local +z under a parent turned 90 degrees about y points along world +x.
+    EXPECT_NEAR(other.transform().position().x, 11.0f, 1e-4f);
+
+    first.transform().SetParent(&parent.transform());
+    EXPECT_EQ(parent.transform().GetChild(2), &first.transform());
+    EXPECT_EQ(parent.transform().Find("child"), &child.transform());
+}
+
+TEST(SceneTree, LifecycleOrderOnBuildAndActivation) {
+    std::vector<std::string> journal;  // outlives the engine, which still reports into it
+    EngineHarness h;
+    h.engine().RegisterScene("S", [&journal](Scene& s) {
+        GameObject& a = s.CreateObject("a");
+        AddProbe(a, journal, "a1");
+        AddProbe(a, journal, "a2");
+        GameObject& b = s.CreateObject("b");
+        b.SetActive(false);
+        AddProbe(b, journal, "b");
+    });
+    h.engine().LoadScene("S");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a1.Awake", "a1.OnEnable", "a2.Awake", "a2.OnEnable"}));
+
+    journal.clear();
+    h.Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a1.Start", "a2.Start", "a1.Update", "a2.Update",
+                                                  "a1.LateUpdate", "a2.LateUpdate"}));
+
+    journal.clear();
+    GameObject* b = h.engine().activeScene()->objects()[1].get();
+    b->SetActive(true);  // built inactive: Awake comes with the first activation
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.Awake", "b.OnEnable"}));
+    journal.clear();
+    b->SetActive(false);
+    b->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.OnDisable", "b.OnEnable"}));
+}
+
+TEST(SceneTree, DestroyTakesEffectAtEndOfFrame) {
+    std::vector<std::string> journal;  // outlives the engine, which still reports into it
+    EngineHarness h;
+    h.engine().RegisterScene("S", [](Scene&) {});
+    h.engine().LoadScene("S");
+    Scene& scene = *h.engine().activeScene();
+    GameObject& parent = scene.CreateObject("parent");
+    AddProbe(parent, journal, "p");
+    GameObject& child = scene.CreateObject("child", parent);
+    AddProbe(child, journal, "c");
+    h.Frame();
+    journal.clear();
+
+    Destroy(&parent);
+    EXPECT_TRUE(h.engine().IsAlive(&child));
+    h.Frame();
+    EXPECT_FALSE(h.engine().IsAlive(&parent));
+    EXPECT_FALSE(h.engine().IsAlive(&child));
+    // Still updated in the frame of the request, then disabled and destroyed as a tree.
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate",
+                                                  "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+    EXPECT_TRUE(scene.objects().empty());
+}
+
+TEST(SceneTree, CopiesCarryComponentsAndRemapInnerReferences) {
+    std::vector<std::string> journal;  // outlives the engine, which still reports into it
+    EngineHarness h;
+    h.engine().RegisterScene("S", [](Scene&) {});
+    h.engine().LoadScene("S");
+    Scene& scene = *h.engine().activeScene();
+    GameObject& tmpl = scene.CreateObject("bird");
+    tmpl.SetTag("pigeon");
+    tmpl.SetLayer(8);
+    GameObject& wing = scene.CreateObject("wing", tmpl);
+    Probe& probe = AddProbe(tmpl, journal, "t");
+    probe.partner = &wing;
+    tmpl.SetActive(false);
+    journal.clear();
+
+    GameObject& copy = Instantiate(tmpl, Vector3(1, 2, 3), rot::identity);
+    EXPECT_FALSE(copy.activeSelf());
+    EXPECT_EQ(copy.tag(), "pigeon");
+    EXPECT_EQ(copy.layer(), 8);
+    ASSERT_EQ(copy.transform().childCount(), 1);
+    Probe* copied = copy.GetComponent<Probe>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, &probe);
+    EXPECT_EQ(copied->partner, &copy.transform().GetChild(0)->gameObject());
+    EXPECT_TRUE(journal.empty());  // an inactive copy gets no callbacks yet
+    copy.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+}
