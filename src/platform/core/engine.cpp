@@ -56,7 +56,7 @@ void Engine::TrackObject(GameObject* object, bool alive) {
 
 void Engine::LoadScene(const std::string& name) {
     SwapScene(name);
-    EndOfFrame();
+    ProcessDestroys();
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
@@ -174,6 +174,18 @@ void Engine::Step(double realDeltaSeconds) {
 }
 
 void Engine::EndOfFrame() {
+    ProcessDestroys();
+    if (pendingLoads_.empty()) return;
+    std::vector<std::shared_ptr<AsyncOperation>> loads;
+    loads.swap(pendingLoads_);
+    // The latest request wins; every pending load is then done. Loads asked for while the new
+    // scene starts wait for the end of the next frame.
+    SwapScene(loads.back()->sceneName);
+    for (const auto& load : loads) load->isDone = true;
+    ProcessDestroys();
+}
+
+void Engine::ProcessDestroys() {
     // Removals asked for by destroy callbacks are handled in the same pass.
     while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
         std::vector<std::pair<GameObject*, Component*>> components;
@@ -196,26 +208,18 @@ void Engine::EndOfFrame() {
             if (IsAlive(object)) object->scene().DestroyNow(*object);
         }
     }
-
-    if (!pendingLoads_.empty()) {
-        std::vector<std::shared_ptr<AsyncOperation>> loads;
-        loads.swap(pendingLoads_);
-        // The latest request wins; every pending load is then done.
-        SwapScene(loads.back()->sceneName);
-        for (const auto& load : loads) load->isDone = true;
-        EndOfFrame();
-    }
 }
 
 void Engine::RunFrames(unsigned long long frames, double fps) {
     for (unsigned long long i = 0; i < frames && !quitRequested_; ++i) Step(1.0 / fps);
 }
 
-void Engine::RunFor(double gameSeconds, double fps, unsigned long long maxFrames) {
+void Engine::RunFor(double gameSeconds, double fps) {
     const double end = time_ + gameSeconds - 1e-9;
-    for (unsigned long long i = 0; i < maxFrames && time_ < end && !quitRequested_; ++i) {
-        Step(1.0 / fps);
-    }
+    // While the game stands still (time scale 0) as much real time passes instead.
+    const double scale = timeScale_ > 0.0f ? timeScale_ : 1.0;
+    const auto frames = static_cast<unsigned long long>(std::ceil(gameSeconds * fps / scale)) + 1;
+    for (unsigned long long i = 0; i < frames && time_ < end && !quitRequested_; ++i) Step(1.0 / fps);
 }
 
 void Engine::SendApplicationPause(bool paused) {

@@ -38,9 +38,9 @@ public:
 
     // One frame of realDeltaSeconds of real time (tests step 1/60 s).
     void Step(double realDeltaSeconds);
-    // Steps whole frames at 1/fps until game time has advanced by the given seconds (or the
-    // frame limit is reached when the time scale stays 0).
-    void RunFor(double gameSeconds, double fps = 60.0, unsigned long long maxFrames = 10'000'000);
+    // Steps whole frames at 1/fps until game time has advanced by the given seconds; when the
+    // game stands still, until as much real time has passed.
+    void RunFor(double gameSeconds, double fps = 60.0);
     void RunFrames(unsigned long long frames, double fps = 60.0);
 
     // Time.
@@ -97,13 +97,16 @@ public:
     bool IsAlive(const GameObject* object) const { return liveObjects_.count(object) > 0; }
     template <class F>
     void ForEachSystem(F&& f) {
-        for (auto& s : systems_) f(*s);
-        for (EngineSystem* s : externalSystems_) f(*s);
+        // By index over the systems present when the pass began: a hook may plug in a new
+        // system (first use), which moves the list; the new one joins from the next pass.
+        for (size_t i = 0, n = systems_.size(); i < n; ++i) f(*systems_[i]);
+        for (size_t i = 0, n = externalSystems_.size(); i < n && i < externalSystems_.size(); ++i) f(*externalSystems_[i]);
     }
 
 private:
     void RebuildFrameList();
     void EndOfFrame();
+    void ProcessDestroys();
     void SwapScene(const std::string& name);
 
     std::map<std::string, SceneBuilder> builders_;

@@ -35,9 +35,4 @@ void NextFrame::Suspend(RoutineState* state) const {
     state->frame = Time::frameCount();
 }
 
-void WaitUntil::Suspend(RoutineState* state) {
-    state->wait = WaitKind::Condition;
-    state->condition = std::move(condition);
-}
-
 }  // namespace engine

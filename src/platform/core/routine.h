@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -120,16 +121,24 @@ struct NextFrame {
 };
 
 // co_await WaitUntil(condition): resume in the first routine step in which the condition holds.
+// The condition may capture only plain values (this, pointers, numbers): the compiler this game
+// is built with destroys non-trivial temporaries of a co_await expression twice, so a capture
+// that owns something would be freed twice. The same holds for any awaited temporary: await a
+// named RoutineHandle, never StartCoroutine(...) directly.
+template <class Condition>
 struct WaitUntil {
-    std::function<bool()> condition;
-    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    static_assert(std::is_trivially_destructible_v<Condition>,
+                  "a WaitUntil condition may capture only plain values");
+    Condition condition;
+    explicit WaitUntil(Condition c) : condition(c) {}
     bool await_ready() const { return condition(); }
     template <class Promise>
-    void await_suspend(std::coroutine_handle<Promise> caller) {
-        Suspend(caller.promise().state);
+    void await_suspend(std::coroutine_handle<Promise> caller) const {
+        RoutineState* state = caller.promise().state;
+        state->wait = WaitKind::Condition;
+        state->condition = condition;
     }
     void await_resume() const noexcept {}
-    void Suspend(RoutineState* state);
 };
 
 }  // namespace engine

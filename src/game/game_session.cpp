@@ -1,0 +1,92 @@
+// Starting and ending a run of the game.
+#include "game/game_session.h"
+
+#include "level/application_methods.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/store/data_folder.h"
+#include "platform/store/player_prefs.h"
+#include "scenes/scene_parts.h"
+#include "state/local_db.h"
+
+std::unique_ptr<GameSession> GameSession::Start(const SessionSettings& settings, std::string* error) {
+    std::unique_ptr<GameSession> session(new GameSession());
+
+    const auto folder = engine::ResolveDataFolder(settings.dataDir);
+    if (!folder) {
+        *error = "no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir";
+        return nullptr;
+    }
+    session->dataFolder_ = *folder;
+    std::string reason;
+    if (!engine::PrepareDataFolder(*folder, &reason)) {
+        *error = "cannot use the data folder " + folder->string() + ": " + reason;
+        return nullptr;
+    }
+    engine::StoreOpening opening = engine::KeyValueStore::Open(*folder);
+    if (!opening.store) {
+        *error = "cannot open the store in " + folder->string() + ": " + opening.error;
+        return nullptr;
+    }
+    session->store_ = std::move(opening.store);
+
+    ContentLoad content = LoadGameContent(settings.contentDir);
+    if (!content.content) {
+        *error = "the game's content is damaged: " + content.error;
+        return nullptr;
+    }
+    session->content_ = std::make_unique<GameContent>(std::move(*content.content));
+
+    engine::PlayerPrefs::Attach(session->store_.get());
+    session->engine_ = std::make_unique<engine::Engine>();
+    if (settings.seed) engine::Random::InitState(*settings.seed);
+    RegisterGameScenes(*session->content_);
+    session->engine_->LoadScene("Menu new");
+    return session;
+}
+
+GameSession::~GameSession() { Close(); }
+
+bool GameSession::FirstOpenLevel(LevelChoice* choice) {
+    for (int group = 0; group < 4; ++group) {
+        for (int level = 0; level < 15; ++level) {
+            if (LocalDB::ReturnLevelState(group, level) == 0) {
+                *choice = LevelChoice{group, level};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool GameSession::EnterLevel(const LevelChoice& choice, std::string* error) {
+    const int state = LocalDB::ReturnLevelState(choice.group, choice.level);
+    const std::string name = std::to_string(choice.group) + ":" + std::to_string(choice.level);
+    if (state < 0) {
+        *error = "level " + name + " is locked";
+        return false;
+    }
+    if (state > 0) {
+        *error = "level " + name + " has been won already (score " + std::to_string(state) + ")";
+        return false;
+    }
+    if (!ApplicationMethods::Instance) {
+        *error = "the menu did not start";
+        return false;
+    }
+    // As the level selection does: the choice is stored, then the level scene is loaded.
+    LocalDB::GroupNo(std::to_string(choice.group));
+    LocalDB::LevelNo(std::to_string(choice.level));
+    LocalDB::GamePlayLoaded(1);
+    ApplicationMethods::Instance->LoadThisLevel("Main");
+    return true;
+}
+
+void GameSession::Close() {
+    if (engine_) {
+        engine_->SendApplicationQuit();
+        engine_.reset();
+    }
+    engine::PlayerPrefs::Detach();
+    store_.reset();
+}

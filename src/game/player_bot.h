@@ -1,0 +1,89 @@
+// PlayerBot: a player for the headless game that plays "Main" the way a person does, only
+// through the player's inputs. It starts the level from the mission panel, turns the device
+// (the desktop sensor source's look) towards a bird it picks, leads it, presses and releases
+// the fire button and the weapon buttons through the UI's event system, and buys ammunition
+// when a firearm runs low and the coins cover it. It watches each frame after it is drawn and
+// acts at the start of the next, as a player reacts to the picture.
+//
+//     PlayerBot::Attach(engine);   // once, after seeding engine::Random
+//
+// Its own random choices (reaction pauses, small aiming wobble) come from a generator seeded
+// from engine::Random when it is attached, so a seeded run repeats exactly.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/random_source.h"
+#include "platform/math/vector.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+class DesktopSensorSource;
+}
+class GunButtons;
+class GunManager;
+
+class PlayerBot : public engine::EngineSystem {
+public:
+    // Degrees the bot can turn the device in a second.
+    static constexpr float kTurnSpeed = 300.0f;
+    // The most its aim wavers from where it means to point, in degrees.
+    static constexpr float kAimWobble = 1.5f;
+    // Seconds (real time) it takes to notice the mission panel and press start.
+    static constexpr double kStartDelay = 0.6;
+    // Ammunition at which it buys more, when it can.
+    static constexpr int kLowAmmo = 3;
+
+    // Plugs the bot into the engine (once; a second call returns the same bot).
+    static PlayerBot& Attach(engine::Engine& engine);
+
+    void OnRender() override;
+    void OnSceneStarted(engine::Scene& scene) override;
+    void OnObjectDestroyed(engine::GameObject& object) override;
+
+private:
+    struct Track {
+        engine::Vector3 position{0.0f, 0.0f, 0.0f};
+        engine::Vector3 velocity{0.0f, 0.0f, 0.0f};
+        unsigned long long frame = 0;
+    };
+
+    void Seed(unsigned long long seed) { random_.Seed(seed); }
+    void Forget();
+    bool FindParts(engine::Scene& scene);
+    bool StartLevelFromMissionPanel();
+    void UpdateTracks(engine::Scene& scene);
+    int ChooseWeapon() const;
+    void SelectWeapon(int index);
+    void BuyAmmoWhenLow(int index);
+    engine::GameObject* PickTarget(engine::Scene& scene, bool slingshot);
+    engine::Vector3 AimPoint(const engine::GameObject& target, bool slingshot, float* tolerance) const;
+    void TurnTowards(const engine::Vector3& direction);
+    void PlayFirearm(const engine::GameObject* target);
+    void PlaySlingshot(const engine::GameObject* target, float aimError, float tolerance);
+    void Wobble();
+    void Press();
+    void Release();
+    bool Needed(const engine::GameObject& object) const;
+
+    engine::RandomSource random_;
+    bool seeded_ = false;
+    engine::DesktopSensorSource* look_ = nullptr;
+    GunManager* manager_ = nullptr;
+    std::array<GunButtons*, 5> weaponButtons_{};
+    engine::GameObject* fireButton_ = nullptr;
+    bool partsFound_ = false;
+    bool holding_ = false;
+    double missionSeenAt_ = -1.0;
+    double nextAmmoPurchase_ = 0.0;
+    double pauseUntil_ = 0.0;
+    double drawAfter_ = 0.0;
+    float wobbleYaw_ = 0.0f;
+    float wobblePitch_ = 0.0f;
+    engine::GameObject* target_ = nullptr;
+    std::map<const engine::GameObject*, Track> tracks_;
+};

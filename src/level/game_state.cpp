@@ -1,0 +1,194 @@
+// GameState: level start, the countdown, kills and the result.
+#include "level/game_state.h"
+
+#include <optional>
+#include <sstream>
+
+#include "level/level_struct.h"
+#include "level/sence_manager.h"
+#include "level/ui_manager.h"
+#include "menus/audio_player.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/data/int_parse.h"
+#include "server/level_scores.h"
+#include "state/local_db.h"
+
+GameState* GameState::Instance = nullptr;
+
+namespace {
+
+// The shortest text of a whole number of seconds: 90.0 reads "90".
+std::string SecondsText(float seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+// Sets a kind's target and shows its icon only when the level asks for that kind.
+void ApplyTarget(int count, void (*store)(std::string_view), engine::GameObject* icon) {
+    store(std::to_string(count));
+    if (icon) icon->SetActive(count != 0);
+}
+
+int ParseOrZero(const std::string& text, const char* what) {
+    const std::optional<std::int32_t> value = engine::ParseInt(text);
+    if (!value) engine::Debug::LogError(std::string("GameState: ") + what + " is not a number: \"" + text + "\"");
+    return value.value_or(0);
+}
+
+}  // namespace
+
+void GameState::Awake() {
+    reachTargetTme = false;
+    Instance = this;
+    InitLevel();
+}
+
+void GameState::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameState::InitLevel() {
+    if (!SenceManager::Instance || !SenceManager::Instance->CurrentLevelStruct) {
+        // The scene manager has already logged it and sends the player back to the menu.
+        return;
+    }
+    LocalDB::GamePlayLoaded(1);
+    engine::Debug::Log("GamePlayLoaded = 1 =>" + std::to_string(LocalDB::GamePlayLoaded()));
+
+    CurrentLevel = SenceManager::Instance->CurrentLevelStruct;
+    const LevelDefinder& level = CurrentLevel->thisLevel;
+    LocalDB::LevelTime(SecondsText(level.time));
+    LocalDB::CurrentTime(LocalDB::LevelTime());
+
+    LocalDB::CurrentLevelScore("0");
+    LocalDB::KilledCrow("0");
+    LocalDB::KilledEagles("0");
+    LocalDB::KilledPigeon("0");
+    LocalDB::KilledSeeGull("0");
+    LocalDB::LevelTargetPigeons("0");
+    LocalDB::LevelTargetCrow("0");
+    LocalDB::LevelTargetSeagull("0");
+    LocalDB::LevelTargetEagles("0");
+
+    for (const BirdClass& target : level.targetBirds) {
+        switch (target.BirdType) {
+            case Birds::pigeon: ApplyTarget(target.Count, &LocalDB::LevelTargetPigeons, PigeonTarget); break;
+            case Birds::crow: ApplyTarget(target.Count, &LocalDB::LevelTargetCrow, CrowTarget); break;
+            case Birds::seagull: ApplyTarget(target.Count, &LocalDB::LevelTargetSeagull, SeagullTarget); break;
+            case Birds::eagle: ApplyTarget(target.Count, &LocalDB::LevelTargetEagles, EagleTarget); break;
+        }
+    }
+
+    PegionTargetCount = ParseOrZero(LocalDB::LevelTargetPigeons(), "LevelTargetPigeons");
+    CrowTargetCount = ParseOrZero(LocalDB::LevelTargetCrow(), "LevelTargetCrow");
+    SeeGullTargetCount = ParseOrZero(LocalDB::LevelTargetSeagull(), "LevelTargetSeagull");
+    EaglesTargetCount = ParseOrZero(LocalDB::LevelTargetEagles(), "LevelTargetEagles");
+    engine::Debug::Log("PegionTargetCount: " + std::to_string(PegionTargetCount) +
+                       "\nCrowTargetCount: " + std::to_string(CrowTargetCount) +
+                       "\nSeeGullTargetCount: " + std::to_string(SeeGullTargetCount) +
+                       "\nEaglesTargetCount: " + std::to_string(EaglesTargetCount));
+
+    StartCoroutine(CountDown());
+}
+
+engine::Routine GameState::CountDown() {
+    const std::string stored = LocalDB::CurrentTime();
+    const std::optional<std::int32_t> current = engine::ParseInt(stored);
+    if (!current) {
+        // A level that cannot count down would never end: it ends now, with nothing written.
+        engine::Debug::LogError("Countdown: CurrentTime is not a whole number: \"" + stored + "\"");
+        FinishGame();
+        co_return;
+    }
+    const std::int32_t left = *current - 1;
+    LocalDB::CurrentTime(std::to_string(left));
+    if (left < 0) {
+        FinishGame();
+        co_return;
+    }
+    if (left == 11 && AudioPlayer::Instance) AudioPlayer::Instance->PlayThisSound(9);
+    co_await engine::WaitForSeconds(1.0);
+    StartCoroutine(CountDown());
+}
+
+void GameState::Update() {
+    if (reachTargetTme) return;
+    const auto pigeons = engine::ParseInt(LocalDB::KilledPigeon());
+    const auto crows = engine::ParseInt(LocalDB::KilledCrow());
+    const auto seagulls = engine::ParseInt(LocalDB::KilledSeeGull());
+    const auto eagles = engine::ParseInt(LocalDB::KilledEagles());
+    if (!pigeons || !crows || !seagulls || !eagles) return;
+    if (*pigeons >= PegionTargetCount && *crows >= CrowTargetCount && *seagulls >= SeeGullTargetCount &&
+        *eagles >= EaglesTargetCount) {
+        engine::Debug::Log("Targets Done!");
+        reachTargetTme = true;
+    }
+}
+
+void GameState::EntityKilled(EntityType type) {
+    std::string (*read)() = nullptr;
+    void (*write)(std::string_view) = nullptr;
+    switch (type) {
+        case EntityType::pigeon: read = &LocalDB::KilledPigeon; write = &LocalDB::KilledPigeon; break;
+        case EntityType::crow: read = &LocalDB::KilledCrow; write = &LocalDB::KilledCrow; break;
+        case EntityType::seeGull: read = &LocalDB::KilledSeeGull; write = &LocalDB::KilledSeeGull; break;
+        case EntityType::eagle: read = &LocalDB::KilledEagles; write = &LocalDB::KilledEagles; break;
+        default: break;
+    }
+    // Both values are read before either is written, so a bad one leaves both as they were.
+    const std::string scoreText = LocalDB::CurrentLevelScore();
+    const std::optional<std::int32_t> score = engine::ParseInt(scoreText);
+    std::optional<std::int32_t> kills = 0;
+    if (read) kills = engine::ParseInt(read());
+    if (!score || !kills) {
+        engine::Debug::LogError("EntityKilled: the level's counters are not numbers");
+        return;
+    }
+    if (write) write(std::to_string(*kills + 1));
+    LocalDB::CurrentLevelScore(std::to_string(*score + PointsFor(type)));
+}
+
+void GameState::FinishGame() {
+    const auto eagles = engine::ParseInt(LocalDB::KilledEagles());
+    const auto eagleTarget = engine::ParseInt(LocalDB::LevelTargetEagles());
+    const auto crows = engine::ParseInt(LocalDB::KilledCrow());
+    const auto crowTarget = engine::ParseInt(LocalDB::LevelTargetCrow());
+    const auto pigeons = engine::ParseInt(LocalDB::KilledPigeon());
+    const auto pigeonTarget = engine::ParseInt(LocalDB::LevelTargetPigeons());
+    const auto seagulls = engine::ParseInt(LocalDB::KilledSeeGull());
+    const auto seagullTarget = engine::ParseInt(LocalDB::LevelTargetSeagull());
+    const bool readable = eagles && eagleTarget && crows && crowTarget && pigeons && pigeonTarget &&
+                          seagulls && seagullTarget;
+    bool won = readable && *eagles >= *eagleTarget && *crows >= *crowTarget && *pigeons >= *pigeonTarget &&
+               *seagulls >= *seagullTarget;
+
+    if (won) {
+        const std::string groupText = LocalDB::GroupNo();
+        const std::string levelText = LocalDB::LevelNo();
+        const std::string levelScore = LocalDB::CurrentLevelScore();
+        const auto group = engine::ParseInt(groupText);
+        const auto level = engine::ParseInt(levelText);
+        const auto score = engine::ParseInt(levelScore);
+        const auto total = engine::ParseInt(LocalDB::PlayerScore());
+        if (group && level && score && total) {
+            LocalDB::SetLevelScore(*group, *level, levelScore);
+            engine::Debug::Log("Finish Panel Script: GroupNo : " + groupText + "Level No: " + levelText +
+                               "CurrentLevelScore" + "\n" + LocalDB::GroupsLevelInfo());
+            LocalDB::PlayerScore(std::to_string(*total + *score));
+        } else {
+            // A win that cannot be recorded is not shown as one: nothing is stored.
+            engine::Debug::LogError("Level result: the stored selection or scores are not numbers; nothing recorded");
+            won = false;
+        }
+    } else if (!readable) {
+        engine::Debug::LogError("Level result: the level's counters are not numbers");
+    }
+
+    result_ = won ? 1 : 0;
+    if (UIManager::Instance) UIManager::Instance->ShowFinishUI(won);
+    if (won && LevelScores::Instance) LevelScores::Instance->CallSetScore(false);
+    engine::Time::SetTimeScale(0.0f);
+}

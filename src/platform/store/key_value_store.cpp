@@ -1,0 +1,319 @@
+// The SQLite-backed persistent store.
+#include "platform/store/key_value_store.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/log.h"
+#include "platform/store/data_folder.h"
+#include "platform/store/secret_sealer.h"
+#include "platform/store/wal_checkpointer.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS text_entries ("
+    "  key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS int_entries ("
+    "  key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS store_meta ("
+    "  name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+    "INSERT OR IGNORE INTO store_meta (name, value) VALUES ('checkpoints', 0);";
+
+constexpr const char* kStatementTexts[] = {
+    "SELECT value FROM text_entries WHERE key = ?1",
+    "SELECT value FROM int_entries WHERE key = ?1",
+    "INSERT INTO text_entries (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+    "INSERT INTO int_entries (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+    "DELETE FROM text_entries WHERE key = ?1",
+    "DELETE FROM int_entries WHERE key = ?1",
+};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// SQLite's own busy wait sleeps a whole millisecond at first; the lock is only ever held for
+// one small background write, so waiting in short steps ends far sooner.
+int WaitBriefly(void* /*unused*/, int attempts) {
+    constexpr int kStepMicros = 20;
+    constexpr int kLimitMicros = 1'000'000;
+    if (attempts * kStepMicros >= kLimitMicros) return 0;
+    ::usleep(kStepMicros);
+    return 1;
+}
+
+bool IsDamage(int result) {
+    const int primary = result & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Resets a statement when the call that used it ends, whatever way it ends.
+class InUse {
+public:
+    explicit InUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~InUse() { sqlite3_reset(statement_); }
+    InUse(const InUse&) = delete;
+    InUse& operator=(const InUse&) = delete;
+    sqlite3_stmt* get() const { return statement_; }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+enum class Outcome { Opened, Damaged, Failed };
+
+struct Attempt {
+    Outcome outcome = Outcome::Failed;
+    std::string reason;
+};
+
+// Runs statements that return nothing; on failure the reason and whether it means damage.
+bool Execute(sqlite3* connection, const char* sql, Attempt* attempt) {
+    char* message = nullptr;
+    const int result = sqlite3_exec(connection, sql, nullptr, nullptr, &message);
+    if (result == SQLITE_OK) return true;
+    attempt->outcome = IsDamage(result) ? Outcome::Damaged : Outcome::Failed;
+    attempt->reason = message ? message : sqlite3_errstr(result);
+    sqlite3_free(message);
+    return false;
+}
+
+// The first column of the first row of a query, as text.
+std::optional<std::string> QueryText(sqlite3* connection, const char* sql, Attempt* attempt) {
+    sqlite3_stmt* statement = nullptr;
+    int result = sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr);
+    std::optional<std::string> text;
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            text = bytes ? bytes : "";
+            result = SQLITE_OK;
+        }
+    }
+    if (result != SQLITE_OK) {
+        attempt->outcome = IsDamage(result) ? Outcome::Damaged : Outcome::Failed;
+        attempt->reason = sqlite3_errmsg(connection);
+    }
+    sqlite3_finalize(statement);
+    return text;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::filesystem::path folder, sqlite3* connection)
+    : folder_(std::move(folder)), connection_(connection) {}
+
+KeyValueStore::~KeyValueStore() {
+    for (sqlite3_stmt*& statement : statements_) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    // This connection never folds the log in as it closes; the checkpointer's does, on its
+    // own thread, once it is the last one.
+    sqlite3_close(connection_);
+    connection_ = nullptr;
+    if (checkpointer_) ReportBackgroundErrors();
+    checkpointer_.reset();
+}
+
+StoreOpening KeyValueStore::Open(const std::filesystem::path& folder,
+                                 std::chrono::milliseconds checkpointInterval) {
+    StoreOpening opening;
+    if (!PrepareDataFolder(folder, &opening.error)) return opening;
+    const std::filesystem::path file = folder / kFileName;
+
+    for (int round = 0; round < 2; ++round) {
+        Attempt attempt;
+        sqlite3* connection = nullptr;
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        const int opened = sqlite3_open_v2(file.c_str(), &connection, flags, nullptr);
+        std::unique_ptr<KeyValueStore> store;
+        if (opened != SQLITE_OK) {
+            attempt.outcome = IsDamage(opened) ? Outcome::Damaged : Outcome::Failed;
+            attempt.reason = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(opened);
+            sqlite3_close(connection);
+        } else {
+            store.reset(new KeyValueStore(folder, connection));
+            // The log files take the store file's mode, so this keeps all three owner-only.
+            ::chmod(file.c_str(), 0600);
+            sqlite3_extended_result_codes(connection, 1);
+            sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            // Only a background log restart ever holds the write lock, for one small write.
+            sqlite3_busy_handler(connection, &WaitBriefly, nullptr);
+            const std::optional<std::string> journal =
+                QueryText(connection, "PRAGMA journal_mode=WAL", &attempt);
+            if (journal && *journal != "wal") {
+                attempt.reason = "the store's folder does not allow a write-ahead log";
+            } else if (journal &&
+                       Execute(connection, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;",
+                               &attempt)) {
+                const std::optional<std::string> check =
+                    QueryText(connection, "PRAGMA quick_check", &attempt);
+                if (check && *check != "ok") {
+                    attempt.outcome = Outcome::Damaged;
+                    attempt.reason = "integrity check: " + *check;
+                } else if (check && Execute(connection, kSchema, &attempt)) {
+                    if (sqlite3_db_readonly(connection, "main") == 1) {
+                        attempt.reason = "the store file is read-only";
+                    } else if (store->PrepareStatements(&attempt.reason)) {
+                        attempt.outcome = Outcome::Opened;
+                    } else {
+                        // A database, but not laid out as the game's store.
+                        attempt.outcome = Outcome::Damaged;
+                    }
+                }
+            }
+        }
+
+        if (attempt.outcome == Outcome::Opened) {
+            store->checkpointer_ =
+                WalCheckpointer::Start(file, checkpointInterval, &attempt.reason);
+            if (!store->checkpointer_) {
+                opening.error = "Cannot open the game's store " + Quoted(file.string()) + ": " +
+                                attempt.reason;
+                return opening;
+            }
+            // Set after wal_autocheckpoint, which would replace it.
+            sqlite3_wal_hook(connection, &KeyValueStore::OnCommit, store.get());
+            store->sealer_ = std::make_unique<SecretSealer>(folder / kKeyFileName);
+            opening.store = std::move(store);
+            return opening;
+        }
+        store.reset();
+        if (attempt.outcome == Outcome::Failed || round == 1) {
+            opening.error = "Cannot open the game's store " + Quoted(file.string()) + ": " +
+                            attempt.reason;
+            return opening;
+        }
+
+        // Damaged: the file and its logs go aside together, never deleted.
+        std::string asideError;
+        const std::optional<std::filesystem::path> aside = SetFileAside(file, &asideError);
+        if (!aside) {
+            opening.error = "The game's store " + Quoted(file.string()) + " is damaged (" +
+                            attempt.reason + ") and " + asideError;
+            return opening;
+        }
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const std::filesystem::path log = file.string() + suffix;
+            std::error_code ignored;
+            if (std::filesystem::exists(log, ignored)) SetFileAside(log, &asideError);
+        }
+        Debug::LogError("The game's store " + Quoted(file.string()) + " was damaged (" +
+                        attempt.reason + "); it was moved to " + Quoted(aside->string()) +
+                        " and a fresh store was started");
+    }
+    return opening;
+}
+
+bool KeyValueStore::PrepareStatements(std::string* error) {
+    for (int i = 0; i < kCount; ++i) {
+        if (sqlite3_prepare_v3(connection_, kStatementTexts[i], -1, SQLITE_PREPARE_PERSISTENT,
+                               &statements_[i], nullptr) != SQLITE_OK) {
+            *error = sqlite3_errmsg(connection_);
+            return false;
+        }
+    }
+    return true;
+}
+
+int KeyValueStore::OnCommit(void* self, sqlite3* /*connection*/, const char* /*database*/,
+                            int logPages) {
+    static_cast<KeyValueStore*>(self)->checkpointer_->NoteCommit(logPages);
+    return SQLITE_OK;
+}
+
+void KeyValueStore::ReportBackgroundErrors() {
+    if (std::optional<std::string> error = checkpointer_->TakeError()) Debug::LogError(*error);
+}
+
+unsigned long long KeyValueStore::CheckpointPasses() const { return checkpointer_->Passes(); }
+
+std::optional<std::string> KeyValueStore::ReadText(std::string_view key) {
+    ReportBackgroundErrors();
+    const InUse statement(statements_[kReadText]);
+    BindText(statement.get(), 1, key);
+    const int result = sqlite3_step(statement.get());
+    if (result == SQLITE_ROW) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement.get(), 0));
+        const int size = sqlite3_column_bytes(statement.get(), 0);
+        return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+    }
+    if (result != SQLITE_DONE) {
+        Debug::LogError("The store could not read " + Quoted(key) + ": " + sqlite3_errmsg(connection_));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> KeyValueStore::ReadInt(std::string_view key) {
+    ReportBackgroundErrors();
+    const InUse statement(statements_[kReadInt]);
+    BindText(statement.get(), 1, key);
+    const int result = sqlite3_step(statement.get());
+    if (result == SQLITE_ROW) return sqlite3_column_int(statement.get(), 0);
+    if (result != SQLITE_DONE) {
+        Debug::LogError("The store could not read " + Quoted(key) + ": " + sqlite3_errmsg(connection_));
+    }
+    return std::nullopt;
+}
+
+bool KeyValueStore::Change(Statement which, std::string_view key, const std::string_view* text,
+                           const std::int32_t* number) {
+    ReportBackgroundErrors();
+    const InUse statement(statements_[which]);
+    BindText(statement.get(), 1, key);
+    if (text) BindText(statement.get(), 2, *text);
+    if (number) sqlite3_bind_int(statement.get(), 2, *number);
+    if (sqlite3_step(statement.get()) == SQLITE_DONE) return true;
+    Debug::LogError("The store could not write " + Quoted(key) + ": " + sqlite3_errmsg(connection_));
+    return false;
+}
+
+bool KeyValueStore::WriteText(std::string_view key, std::string_view value) {
+    return Change(kWriteText, key, &value, nullptr);
+}
+
+bool KeyValueStore::WriteInt(std::string_view key, std::int32_t value) {
+    return Change(kWriteInt, key, nullptr, &value);
+}
+
+bool KeyValueStore::HasText(std::string_view key) { return ReadText(key).has_value(); }
+
+bool KeyValueStore::HasInt(std::string_view key) { return ReadInt(key).has_value(); }
+
+bool KeyValueStore::Remove(std::string_view key) {
+    const bool text = Change(kRemoveText, key, nullptr, nullptr);
+    const bool number = Change(kRemoveInt, key, nullptr, nullptr);
+    return text && number;
+}
+
+std::optional<std::string> KeyValueStore::ReadSecret(std::string_view key) {
+    std::optional<std::string> stored = ReadText(key);
+    if (!stored || stored->empty()) return stored;
+    std::string reason;
+    std::optional<std::string> secret = sealer_->Open(*stored, &reason);
+    if (!secret) Debug::LogError("The stored secret " + Quoted(key) + " cannot be opened: " + reason);
+    return secret;
+}
+
+bool KeyValueStore::WriteSecret(std::string_view key, std::string_view secret) {
+    if (secret.empty()) return WriteText(key, "");
+    std::string reason;
+    const std::optional<std::string> sealed = sealer_->Seal(secret, &reason);
+    if (!sealed) {
+        // Never falls back to the clear text.
+        Debug::LogError("The secret " + Quoted(key) + " was not stored: " + reason);
+        return false;
+    }
+    return WriteText(key, *sealed);
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// Registers the two scenes; each is built by its subsystems' builders in a fixed order.
+#include "platform/core/engine.h"
+#include "scenes/game_content.h"
+#include "scenes/scene_parts.h"
+
+void RegisterGameScenes(const GameContent& content) {
+    engine::Engine& engine = engine::Engine::Current();
+    engine.RegisterScene("Menu new", [&content](engine::Scene& scene) {
+        SceneContext ctx{scene, content};
+        BuildMenuStartup(ctx);
+        BuildMenuUi(ctx);
+    });
+    engine.RegisterScene("Main", [&content](engine::Scene& scene) {
+        SceneContext ctx{scene, content};
+        BuildMainUiRoot(ctx);
+        BuildMainArView(ctx);
+        BuildLevelSpine(ctx);
+        BuildMainWeapons(ctx);
+        BuildMainBirds(ctx);
+        BuildMainHud(ctx);
+    });
+}

@@ -1,0 +1,152 @@
+// LocalDB's gun inventory operations. Each reads the document under "GunsInfo" afresh, works
+// on it, and when it changes something writes the whole document back at once, in compact
+// form with its members in their order.
+#include <algorithm>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/data/json.h"
+#include "state/local_db.h"
+#include "state/stored_document.h"
+#include "state/stored_number.h"
+
+using engine::Json;
+
+namespace {
+
+std::string Key(StrKey key) { return std::string(Name(key)); }
+
+std::optional<Json> LoadGuns(std::string_view operation) {
+    return LoadDocument(LocalDB::GunsInfo(), "GunsInfo", Name(StrKey::AllGuns), operation);
+}
+
+Json& Entries(Json& document) { return document[Key(StrKey::AllGuns)]; }
+
+bool IsEntryOf(const Json& entry, gunType weapon) {
+    const std::string_view name = Name(weapon);
+    return !name.empty() && entry.is_object() &&
+           engine::MemberText(entry, Name(StrKey::type)) == name;
+}
+
+// Reads use the weapon's first entry.
+const Json* FirstEntry(Json& document, gunType weapon) {
+    for (const Json& entry : Entries(document)) {
+        if (IsEntryOf(entry, weapon)) return &entry;
+    }
+    return nullptr;
+}
+
+std::int32_t FirstEntryNumber(gunType weapon, StrKey member, std::string_view operation) {
+    std::optional<Json> document = LoadGuns(operation);
+    if (!document) return 0;
+    const Json* entry = FirstEntry(*document, weapon);
+    return entry ? engine::JsonAsInt(engine::Member(*entry, Name(member))) : 0;
+}
+
+void Store(const Json& document) { LocalDB::GunsInfo(engine::DumpJson(document)); }
+
+}  // namespace
+
+gunState LocalDB::ReturnGunState(gunType weapon) {
+    std::optional<Json> document = LoadGuns("LocalDB.ReturnGunState");
+    if (!document) return gunState::locked;
+    const Json* entry = FirstEntry(*document, weapon);
+    if (!entry) return gunState::locked;
+
+    std::string state = engine::MemberText(*entry, Name(StrKey::state));
+    const std::string unlockGroup = engine::MemberText(*entry, Name(StrKey::GunUnlockGroup));
+    // Asking is what unlocks: the weapon's group must be the selected one and open.
+    if (state == Name(gunState::locked) && GroupNo() == unlockGroup &&
+        IsGroupOpen(engine::JsonAsInt(engine::Member(*entry, Name(StrKey::GunUnlockGroup))))) {
+        ChangeGunState(weapon, gunState::readyForShop);
+        state = Name(gunState::readyForShop);
+    }
+    if (const std::optional<gunState> known = gunStateFromName(state)) return *known;
+    engine::Debug::LogError("LocalDB.ReturnGunState: weapon \"" + std::string(Name(weapon)) +
+                            "\" has the unknown state \"" + state + "\"; it counts as locked");
+    return gunState::locked;
+}
+
+void LocalDB::ChangeGunState(gunType newGun, gunState state) {
+    std::optional<Json> document = LoadGuns("LocalDB.ChangeGunState");
+    if (!document) return;
+    for (Json& entry : Entries(*document)) {
+        if (IsEntryOf(entry, newGun)) entry[Key(StrKey::state)] = std::string(Name(state));
+    }
+    // Stored and announced even when no entry matched.
+    Store(*document);
+    OnUIChanged.Raise(UIType::GunBtn, std::string());
+}
+
+bool LocalDB::TryBuyThisGun(gunType newGun) {
+    constexpr std::string_view kOperation = "LocalDB.TryBuyThisGun";
+    std::optional<Json> document = LoadGuns(kOperation);
+    if (!document) return false;
+    const std::optional<std::int32_t> coins =
+        ParseForOperation(PlayerCoin(), kOperation, "the coin balance");
+    if (!coins) return false;
+
+    std::optional<std::int32_t> price;
+    for (const Json& entry : Entries(*document)) {
+        if (!IsEntryOf(entry, newGun)) continue;
+        const std::int32_t entryPrice = engine::JsonAsInt(engine::Member(entry, Name(StrKey::price)));
+        if (entryPrice < 0) {
+            // A negative price would pay the player for the weapon.
+            engine::Debug::LogError(std::string(kOperation) + ": weapon \"" +
+                                    std::string(Name(newGun)) + "\" has a negative price");
+            continue;
+        }
+        if (*coins >= entryPrice) {
+            price = entryPrice;
+            break;
+        }
+    }
+    if (!price) return false;
+
+    ChangeGunState(newGun, gunState::open);
+    ChangePlayerCoin(std::to_string(-*price));
+    AfterGunPurchase(newGun);
+    return true;
+}
+
+std::int32_t LocalDB::ReturnCurrentGunAmmu(gunType Type) {
+    return FirstEntryNumber(Type, StrKey::defaultAmmo, "LocalDB.ReturnCurrentGunAmmu");
+}
+
+std::int32_t LocalDB::ReturnGunPrice(gunType Type) {
+    return FirstEntryNumber(Type, StrKey::price, "LocalDB.ReturnGunPrice");
+}
+
+std::int32_t LocalDB::ReturnAmmoPrice(gunType Type) {
+    return FirstEntryNumber(Type, StrKey::newAmmoPrice, "LocalDB.ReturnAmmoPrice");
+}
+
+void LocalDB::ChangeGunAmmu(gunType Type, std::string_view ammount) {
+    constexpr std::string_view kOperation = "LocalDB.ChangeGunAmmu";
+    const std::optional<std::int32_t> change = ParseForOperation(ammount, kOperation, "the amount");
+    if (!change) return;
+    std::optional<Json> document = LoadGuns(kOperation);
+    if (!document) return;
+    const std::string ammo = Key(StrKey::defaultAmmo);
+    for (Json& entry : Entries(*document)) {
+        if (!IsEntryOf(entry, Type)) continue;
+        const std::int64_t sum = std::int64_t{engine::JsonAsInt(engine::Member(entry, ammo))} + *change;
+        entry[ammo] = std::to_string(ClampedSum(sum));
+    }
+    Store(*document);
+    // Raised even when no entry matched.
+    OnBuyAmmo.Raise(Type);
+}
+
+void LocalDB::SetGunAmmu(gunType Type, std::string_view ammount) {
+    constexpr std::string_view kOperation = "LocalDB.SetGunAmmu";
+    const std::optional<std::int32_t> amount = ParseForOperation(ammount, kOperation, "the amount");
+    if (!amount) return;
+    std::optional<Json> document = LoadGuns(kOperation);
+    if (!document) return;
+    const std::string ammo = Key(StrKey::defaultAmmo);
+    for (Json& entry : Entries(*document)) {
+        if (IsEntryOf(entry, Type)) entry[ammo] = std::to_string(std::max(*amount, 0));
+    }
+    Store(*document);
+}

@@ -1,0 +1,71 @@
+// The headless game as a player or a script runs it: arguments, the store in the data folder,
+// and the summary line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "support/run_game.h"
+#include "support/temp_store.h"
+
+using testing_support::RunGame;
+
+namespace {
+
+struct HeadlessGame : ::testing::Test {
+    std::filesystem::path data = testing_support::MakeTempFolder() / "featherfall";
+    ~HeadlessGame() override { std::filesystem::remove_all(data.parent_path()); }
+};
+
+}  // namespace
+
+TEST_F(HeadlessGame, FirstLevelFromAFreshFolderRunsToItsResult) {
+    const auto run = RunGame({"--headless", "--data-dir", data.string(), "--level", "0:0", "--seed", "3"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto summary = nlohmann::ordered_json::parse(run.LastLine());
+    EXPECT_EQ(summary["scene"], "Main");
+    EXPECT_EQ(summary["group"], 0);
+    EXPECT_EQ(summary["level"], 0);
+    EXPECT_EQ(summary["result"], "lost");  // nobody shoots
+    EXPECT_EQ(summary["levelScore"], 0);
+    EXPECT_GT(summary["targets"]["pigeon"].get<int>(), 0);
+    EXPECT_EQ(summary["killed"]["pigeon"], 0);
+    // The level's full time passed, in frames of 1/60 s.
+    EXPECT_GT(summary["frames"].get<long long>(), 60 * 30);
+    EXPECT_TRUE(std::filesystem::exists(data / "store.db"));
+
+    // The summary's keys, in order.
+    std::vector<std::string> keys;
+    for (auto it = summary.begin(); it != summary.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "group", "level", "result", "levelScore", "totalScore",
+                                                "coins", "killed", "targets", "frames"}));
+}
+
+TEST_F(HeadlessGame, EachStartCountsOneRun) {
+    auto runCount = [this] {
+        const auto run = RunGame({"--headless", "--data-dir", data.string(), "--frames", "2"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(nlohmann::ordered_json::parse(run.LastLine())["result"], "none");
+        return run.err;
+    };
+    EXPECT_NE(runCount().find("TotalApplicationRun: 1"), std::string::npos);
+    EXPECT_NE(runCount().find("TotalApplicationRun: 2"), std::string::npos);
+}
+
+TEST_F(HeadlessGame, BadArgumentsAndFoldersAreRefusedClearly) {
+    struct Case { std::vector<std::string> args; int code; const char* message; };
+    const Case cases[] = {
+        {{"--headless", "--level", "4:0"}, 2, "--level"},
+        {{"--headless", "--level", "0"}, 2, "--level"},
+        {{"--headless", "--frames", "0"}, 2, "--frames"},
+        {{"--headless", "--seconds", "1", "--frames", "5"}, 2, "cannot be combined"},
+        {{"--headless", "--bogus"}, 2, "unknown argument"},
+        {{"--headless", "--data-dir", data.string(), "--level", "0:3"}, 2, "level 0:3 is locked"},
+        {{"--headless", "--data-dir", "/proc/featherfall-cannot-be-here"}, 1, "data folder"},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunGame(c.args);
+        EXPECT_EQ(run.exitCode, c.code) << c.args.back();
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}

@@ -1,0 +1,20 @@
+// Runs the featherfall executable as a player would, capturing what it prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;  // standard output
+    std::string err;  // standard error
+    // The last line of standard output (the headless summary).
+    std::string LastLine() const;
+};
+
+// Runs the game binary with the arguments (no shell involved).
+GameRun RunGame(const std::vector<std::string>& args);
+
+}  // namespace testing_support
