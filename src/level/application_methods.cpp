@@ -2,6 +2,7 @@
 #include "level/application_methods.h"
 
 #include "menus/main_loading.h"
+#include "platform/device/link_opener.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
@@ -73,6 +74,4 @@ void ApplicationMethods::Quit() {
     engine::Application::Quit();
 }
 
-void ApplicationMethods::OpenThisUrl(std::string_view url) {
-    engine::Debug::Log("ApplicationMethods.OpenThisUrl: " + std::string(url));
-}
+void ApplicationMethods::OpenThisUrl(std::string_view url) { engine::Device::OpenURL(url); }

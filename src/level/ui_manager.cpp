@@ -1,17 +1,125 @@
-// UIManager: registration and the result panel.
+// UIManager: the back key, the 0.3 s refresh of the in-game display and the result panel.
 #include "level/ui_manager.h"
 
+#include <cmath>
+#include <optional>
+
+#include "level/application_methods.h"
+#include "level/finish_panel.h"
+#include "menus/panel_navigator.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/data/int_parse.h"
+#include "platform/input/keyboard.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "state/local_db.h"
 
 UIManager* UIManager::Instance = nullptr;
 
+namespace {
+
+void Show(engine::Text* text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+bool PanelActive(const panelNavigator& navigator, PanelsType kind) {
+    const PanelID* panel = navigator.ReturnThisPanel(kind);
+    return panel && panel->gameObject().activeInHierarchy();
+}
+
+// A stored time as a number of seconds; nullopt for a text that is no number.
+std::optional<float> ParseSeconds(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    try {
+        size_t used = 0;
+        const float value = std::stof(text, &used);
+        if (used != text.size() || !std::isfinite(value)) return std::nullopt;
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void UIManager::Awake() { Instance = this; }
 
-void UIManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+void UIManager::Start() {
+    // The level controller stored the targets while it was created.
+    PegionTargetCount = LocalDB::LevelTargetPigeons();
+    CrowTargetCount = LocalDB::LevelTargetCrow();
+    SeeGullTargetCount = LocalDB::LevelTargetSeagull();
+    EaglesTargetCount = LocalDB::LevelTargetEagles();
+    // The mission panel pauses the level shortly after it opens, until the player starts.
+    if (panelLevelInfo) panelLevelInfo->SetActive(true);
+}
+
+void UIManager::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && AnswerBackKey()) return;
+    const double now = engine::Time::time();
+    if (now > static_cast<double>(delay) + kRefreshInterval) {
+        Refresh();
+        delay = static_cast<float>(now);
+    }
+}
+
+bool UIManager::AnswerBackKey() {
+    panelNavigator* navigator = panelNavigator::Instance;
+    if (!navigator) return false;
+    if (PanelActive(*navigator, PanelsType::ConfirmPanel)) {
+        navigator->ShowPanelOverlay(PanelsType::ConfirmPanel);
+        return true;
+    }
+    if (PanelActive(*navigator, PanelsType::ExitPanel)) {
+        navigator->ShowPanelOverlay(PanelsType::ExitPanel);
+        return true;
+    }
+    if (PanelActive(*navigator, PanelsType::FinishPanel)) {
+        if (ApplicationMethods::Instance) ApplicationMethods::Instance->LoadThisLevel("Menu new");
+        return false;
+    }
+    navigator->ShowPanelOverlay(PanelsType::ExitPanel);
+    return false;
+}
+
+void UIManager::Refresh() {
+    Show(PigeonCount, LocalDB::KilledPigeon() + " / " + PegionTargetCount);
+    Show(EagleCount, LocalDB::KilledEagles() + " / " + EaglesTargetCount);
+    Show(SeeGullCount, LocalDB::KilledSeeGull() + " / " + SeeGullTargetCount);
+    Show(CrowCount, LocalDB::KilledCrow() + " / " + CrowTargetCount);
+
+    Show(GunAmmu_Colt, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::colt)));
+    Show(GunAmmu_Shotgun, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::shotgun)));
+    Show(GunAmmu_Ak47, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::ak47)));
+    Show(GunAmmu_M4, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::m4)));
+
+    Show(HeaderScore, LocalDB::CurrentLevelScore());
+
+    const std::string left = LocalDB::CurrentTime();
+    if (TimeSlider) {
+        // A level without a usable time limit shows an empty bar rather than a division by 0.
+        const std::optional<float> current = ParseSeconds(left);
+        const std::optional<float> limit = ParseSeconds(LocalDB::LevelTime());
+        const bool usable = current && limit && *limit > 0.0f;
+        TimeSlider->SetValueWithoutNotify(usable ? *current / *limit : 0.0f);
+    }
+
+    Show(TotalCoins, LocalDB::PlayerCoin());
+    Show(CounterTXT, left);
 }
 
 void UIManager::ShowFinishUI(bool win) {
     shownResult = win ? 1 : 0;
-    engine::Debug::Log(std::string("UIManager.ShowFinishUI: ") + (win ? "won" : "lost"));
+    StopAllCoroutines();
+    if (finishPanel) {
+        finishPanel->SetInfo(win);
+    } else {
+        engine::Debug::LogWarning("UIManager: no result panel in this scene");
+    }
+}
+
+void UIManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
 }

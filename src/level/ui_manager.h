@@ -1,13 +1,55 @@
-// UIManager: the in-game display of the level scene and its result panel.
+// UIManager: the in-game display of the level scene. It shows kills against targets, the
+// firearms' ammunition, the level score, the coins and the time left, refreshed from the store
+// every 0.3 s of game time; it answers the back key during a level and opens the result panel
+// when the level ends.
 #pragma once
 
+#include <string>
+
 #include "platform/core/component.h"
+
+namespace engine {
+class GameObject;
+class Slider;
+class Text;
+}
+class FinishPanel;
 
 class UIManager : public engine::Component {
 public:
     static UIManager* Instance;
+    static constexpr float kRefreshInterval = 0.3f;
+
+    engine::Text* PigeonCount = nullptr;
+    engine::Text* EagleCount = nullptr;
+    engine::Text* SeeGullCount = nullptr;
+    engine::Text* CrowCount = nullptr;
+    // The slingshot's ammunition text; the refresh leaves it alone.
+    engine::Text* GunAmmu_Tirkaman = nullptr;
+    engine::Text* GunAmmu_Colt = nullptr;
+    engine::Text* GunAmmu_Shotgun = nullptr;
+    engine::Text* GunAmmu_Ak47 = nullptr;
+    engine::Text* GunAmmu_M4 = nullptr;
+    engine::Text* HeaderScore = nullptr;
+    engine::Text* TotalCoins = nullptr;
+    // Fraction of the level's time left, 0 to 1.
+    engine::Slider* TimeSlider = nullptr;
+    FinishPanel* finishPanel = nullptr;
+    // The mission panel, opened on the first frame.
+    engine::GameObject* panelLevelInfo = nullptr;
+    // Seconds left.
+    engine::Text* CounterTXT = nullptr;
+    // Game time of the last refresh.
+    float delay = 0.0f;
+    // The four targets as stored, read on the first frame.
+    std::string PegionTargetCount;
+    std::string CrowTargetCount;
+    std::string SeeGullTargetCount;
+    std::string EaglesTargetCount;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Opens the result panel for a won or lost level.
@@ -15,4 +57,9 @@ public:
 
     // The result last shown, for the headless game's summary: -1 none, 0 lost, 1 won.
     int shownResult = -1;
+
+private:
+    // True when the back key's press was used up by closing a panel.
+    bool AnswerBackKey();
+    void Refresh();
 };

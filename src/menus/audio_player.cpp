@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/media/audio_source.h"
 
 AudioPlayer* AudioPlayer::Instance = nullptr;
 
@@ -15,6 +16,17 @@ void AudioPlayer::OnDestroy() {
 
 void AudioPlayer::PlayThisSound(int index) {
     engine::Debug::Log("AudioPlayer.PlayThisSound: " + std::to_string(index));
+    if (index < 0 || static_cast<size_t>(index) >= AllSoundEffects.size()) {
+        engine::Debug::LogError("AudioPlayer: no sound number " + std::to_string(index) + " in the sound list");
+        return;
+    }
+    if (!SoundEffectSource) {
+        engine::Debug::LogError("AudioPlayer: no sound source set");
+        return;
+    }
+    SoundEffectSource->PlayOneShot(AllSoundEffects[static_cast<size_t>(index)]);
 }
 
-void AudioPlayer::StopSoundEffect() { engine::Debug::Log("AudioPlayer.StopSoundEffect"); }
+void AudioPlayer::StopSoundEffect() {
+    if (SoundEffectSource) SoundEffectSource->Stop();
+}

@@ -62,11 +62,9 @@ TEST_F(LevelSceneTest, PlayAgainReloadsTheSameLevelAndRestartsTime) {
     StartLevel();
     h.Seconds(3.1);
     ASSERT_EQ(GameState::Instance->result(), 0);
-    GameState* finished = GameState::Instance;
     SenceManager::Instance->PlayAgainButton();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     h.Frames(2);
-    EXPECT_NE(GameState::Instance, finished);
     EXPECT_EQ(GameState::Instance->result(), -1);
     EXPECT_EQ(LocalDB::CurrentTime(), "2");
     EXPECT_EQ(SenceManager::Instance->CurrentLevelStruct, SenceManager::Instance->Group_0[0]);

@@ -1,0 +1,253 @@
+// The window's frame loop.
+#include "desktop/desktop_game.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "desktop/screenshot.h"
+#include "game/game_session.h"
+#include "game/player_bot.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/time.h"
+#include "platform/data/json.h"
+#include "platform/ui/screen.h"
+#include "state/local_db.h"
+
+namespace desktop {
+namespace {
+
+double Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// A frame that took longer than this (a stall, a dragged window) still moves the game by no
+// more than this, so nothing jumps.
+constexpr double kLongestStep = 0.1;
+
+// The texts a screenshot report names, so a check can find them in the picture.
+const std::vector<std::string> kReportedTexts{"CounterTXT", "HeaderScore", "TotalCoins", "Count"};
+
+}  // namespace
+
+DesktopGame::DesktopGame(GameSession& session, const GameOptions& options) : session_(session), options_(options) {
+    hook_.game = this;
+}
+
+DesktopGame::~DesktopGame() {
+    session_.engine().RemoveExternalSystem(hook_);
+    if (imguiReady_) ImGui::DestroyContext();
+    audio_.Close();
+    // The window, and with it the GPU context, closes last, after the GPU objects of the passes.
+}
+
+bool DesktopGame::Open(std::string* error) {
+    const bool bench = options_.benchFrames.has_value();
+    if (!window_.Open("Featherfall", 1280, 720, !bench, error)) return false;
+    if (bench) SDL_SetWindowResizable(window_.handle(), SDL_FALSE);
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    imguiReady_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    // Curves with fewer segments: the software renderers of test machines set up every triangle.
+    ImGui::GetStyle().CircleTessellationMaxError = 0.6f;
+    if (!ui_.LoadFonts(error)) return false;
+    if (!imgui_.Init(error)) return false;
+    if (!backdrop_.Init(error)) return false;
+    if (!world_.Init(error)) return false;
+    std::string soundError;
+    if (!audio_.Open(&soundError)) engine::Debug::LogWarning("Playing without sound: " + soundError);
+    controls_ = std::make_unique<Controls>(window_, options_.sensitivity, options_.autoplay || bench);
+    session_.engine().AddExternalSystem(hook_);
+    return true;
+}
+
+bool DesktopGame::EnterStartLevel(std::string* error) {
+    if (options_.level) return session_.EnterLevel(*options_.level, error);
+    if (!options_.benchFrames) return true;
+    // The benchmark plays the level with the most birds to bring down, opening it in its own
+    // fresh store by winning the levels before it.
+    const auto& groups = session_.content().levels.groups;
+    LevelChoice busiest;
+    int most = -1;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        for (size_t l = 0; l < groups[g].size() && l < 15; ++l) {
+            int birds = 0;
+            for (const auto& target : groups[g][l].targetBirds) birds += target.Count;
+            if (birds > most) {
+                most = birds;
+                busiest = LevelChoice{static_cast<int>(g), static_cast<int>(l)};
+            }
+        }
+    }
+    for (int g = 0; g <= busiest.group; ++g) {
+        for (int l = 0; l < 15 && (g < busiest.group || l < busiest.level); ++l) {
+            if (LocalDB::ReturnLevelState(g, l) == 0) LocalDB::SetLevelScore(g, l, "1");
+        }
+    }
+    if (LocalDB::ReturnLevelState(busiest.group, busiest.level) != 0) busiest = LevelChoice{0, 0};
+    options_.level = busiest;
+    return session_.EnterLevel(busiest, error);
+}
+
+void DesktopGame::WaitForNextFrame(double frameStart) {
+    if (options_.benchFrames) return;
+    const int target = session_.engine().targetFrameRate();
+    // Vsync paces a display of the target's rate; otherwise the wait does.
+    const double rate = target > 0 ? target : (window_.vsync() ? 0.0 : 60.0);
+    if (rate <= 0.0) return;
+    const double deadline = frameStart + 1.0 / rate;
+    for (double now = Now(); now < deadline; now = Now()) {
+        const double left = deadline - now;
+        if (left > 0.002) {
+            SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+        }
+    }
+}
+
+int DesktopGame::Run() {
+    engine::Engine& engine = session_.engine();
+    const std::optional<unsigned long long> frameLimit = options_.benchFrames ? options_.benchFrames : options_.frames;
+    if (frameLimit) stats_.Reserve(static_cast<size_t>(*frameLimit));
+    if (options_.autoplay || options_.benchFrames) PlayerBot::Attach(engine);
+
+    double last = Now();
+    unsigned long long frames = 0;
+    bool running = true;
+    bool levelEntered = false;
+    while (running) {
+        const double frameStart = Now();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (!controls_->Handle(event)) running = false;
+        }
+        if (!running) break;
+        controls_->Update();
+        engine::Screen::SetResolution(window_.drawableWidth(), window_.drawableHeight());
+        capture_ = frameLimit && !options_.screenshot.empty() && frames + 1 == *frameLimit;
+        const double step = std::min(frameStart - last, kLongestStep);
+        last = frameStart;
+        engine.Step(step > 0.0 ? step : 1.0 / 60.0);
+        window_.SwapBuffers();
+        ++frames;
+        if (frames > 1) stats_.Add(Now() - frameStart);
+
+        // The menu's first frame has counted the run; a chosen level starts now.
+        if (!levelEntered) {
+            levelEntered = true;
+            std::string error;
+            if (!EnterStartLevel(&error)) {
+                std::fprintf(stderr, "featherfall: %s\n", error.c_str());
+                return GameSession::kExitBadArguments;
+            }
+        }
+        if (engine.QuitRequested()) running = false;
+        if (frameLimit && frames >= *frameLimit) running = false;
+        WaitForNextFrame(frameStart);
+    }
+
+    if (capture_ || (!options_.screenshot.empty() && !captured_)) {
+        if (!captureError_.empty()) std::fprintf(stderr, "featherfall: %s\n", captureError_.c_str());
+        if (!captured_) {
+            std::fprintf(stderr, "featherfall: the run ended before the screenshot was taken\n");
+            return GameSession::kExitCannotStart;
+        }
+    }
+    if (options_.benchFrames) {
+        const LevelChoice level = options_.level.value_or(LevelChoice{});
+        std::printf("bench %dx%d on %s, level %d:%d: %s, %zu objects and %zu birds drawn in the last frame\n",
+                    window_.drawableWidth(), window_.drawableHeight(),
+                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)), level.group, level.level,
+                    stats_.Summary().c_str(), world_.drawnObjects(), world_.drawnBirds());
+    }
+    return 0;
+}
+
+void DesktopGame::Render() {
+    const int width = window_.drawableWidth();
+    const int height = window_.drawableHeight();
+    engine::Engine& engine = session_.engine();
+    glViewport(0, 0, width, height);
+    const engine::Camera* camera = engine::Camera::main();
+    glClearColor(0.09f, 0.11f, 0.15f, 1.0f);
+    glClearDepth(1.0);
+    // A full-screen view paints every pixel itself.
+    const bool fullView = camera && camera->rect.x <= 0.0f && camera->rect.y <= 0.0f && camera->rect.width >= 1.0f &&
+                          camera->rect.height >= 1.0f;
+    glClear(fullView ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const engine::Texture* picture = world_.Collect(engine.activeScene(), &engine.persistentScene());
+    ImVec2 crosshairCenter(0.0f, 0.0f);
+    float crosshairSize = 0.0f;
+    if (camera) {
+        const engine::Rect view = camera->pixelRect();
+        glViewport(static_cast<GLint>(view.x), static_cast<GLint>(view.y), static_cast<GLsizei>(view.width),
+                   static_cast<GLsizei>(view.height));
+        if (picture) {
+            backdrop_.DrawPicture(*picture, static_cast<int>(view.width), static_cast<int>(view.height));
+        } else {
+            backdrop_.DrawScenery(camera->worldToCameraMatrix(), camera->projectionMatrix());
+        }
+        world_.Draw(*camera, static_cast<int>(view.width), static_cast<int>(view.height));
+        glViewport(0, 0, width, height);
+        // Camera pixels count from the bottom; the UI's from the top.
+        crosshairCenter = ImVec2(view.x + view.width * 0.5f, static_cast<float>(height) - (view.y + view.height * 0.5f));
+        crosshairSize = std::max(14.0f, view.height * 0.028f);
+    }
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    io.DeltaTime = std::max(1e-4f, engine.unscaledDeltaTime());
+    ImGui::NewFrame();
+    const engine::Vector2 pointer = controls_->pointer();
+    const bool inLevel = engine::SceneManager::ActiveSceneName() == "Main";
+    ui_.Draw(*ImGui::GetBackgroundDrawList(), camera && inLevel, crosshairCenter, crosshairSize,
+             controls_->captured() ? ImVec2(-1.0f, -1.0f) : ImVec2(pointer.x, pointer.y),
+             static_cast<float>(engine.realtimeSinceStartup()));
+    ImGui::Render();
+    imgui_.Render(*ImGui::GetDrawData(), width, height);
+    audio_.Pump();
+
+    if (capture_ && !captured_) {
+        captured_ = WriteScreenshot(&captureError_);
+        if (captured_) {
+            // Where the picture's parts are, for whoever checks it.
+            engine::Json report = engine::Json::object();
+            report["screenshot"] = options_.screenshot;
+            report["width"] = width;
+            report["height"] = height;
+            report["crosshair"] = {crosshairCenter.x, crosshairCenter.y};
+            engine::Json birds = engine::Json::array();
+            if (camera) {
+                for (const WorldPass::BirdBox& box : world_.BirdBoxes(*camera, width, height)) {
+                    birds.push_back({{"kind", box.kind}, {"box", {box.x, box.y, box.width, box.height}}});
+                }
+            }
+            report["birds"] = birds;
+            engine::Json texts = engine::Json::array();
+            for (const UiPass::TextBox& box : UiPass::ShownTexts(kReportedTexts)) {
+                texts.push_back({{"name", box.name}, {"text", box.text}, {"box", {box.x, box.y, box.width, box.height}}});
+            }
+            report["texts"] = texts;
+            std::printf("%s\n", report.dump().c_str());
+            std::fflush(stdout);
+        }
+    }
+}
+
+bool DesktopGame::WriteScreenshot(std::string* error) {
+    const int width = window_.drawableWidth();
+    const int height = window_.drawableHeight();
+    return WritePng(options_.screenshot, width, height, ReadFramebuffer(width, height), error);
+}
+
+}  // namespace desktop

@@ -1,0 +1,77 @@
+// The procedural models of everything the world shows, built once and uploaded into one vertex
+// buffer. Birds come in three parts (body and the two wings, which the world pass flaps about
+// their shoulders); everything else is one part. Models are about one unit in size (birds one
+// unit long along +z, facing +z) so the render description's size scales them.
+#pragma once
+
+#include <epoxy/gl.h>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <vector>
+
+#include "desktop/mesh_builder.h"
+
+namespace desktop {
+
+enum class ModelId {
+    Sphere,
+    Box,
+    Pigeon,
+    Crow,
+    Seagull,
+    Eagle,
+    TimeBox,
+    ExplosionBox,
+    ScoreBox,
+    Feather,
+    Stone,
+    Slingshot,
+    Colt,
+    Shotgun,
+    Ak47,
+    M4,
+    Cross,
+    Flash,
+    Count,
+};
+
+enum class PartRole { Whole, LeftWing, RightWing };
+
+struct ModelPart {
+    GLint first = 0;
+    GLsizei count = 0;
+    PartRole role = PartRole::Whole;
+    glm::vec3 pivot{0.0f};  // the shoulder of a wing
+};
+
+struct Model {
+    std::vector<ModelPart> parts;
+};
+
+class ModelLibrary {
+public:
+    ModelLibrary() = default;
+    ~ModelLibrary();
+    ModelLibrary(const ModelLibrary&) = delete;
+    ModelLibrary& operator=(const ModelLibrary&) = delete;
+
+    // Builds every model and uploads them; the vertex array is bound for drawing by Bind.
+    void Build();
+    void Bind() const { glBindVertexArray(vao_); }
+    const Model& model(ModelId id) const { return models_[static_cast<size_t>(id)]; }
+    // Vertices of all models, for tests of their shape.
+    size_t vertexCount() const { return vertexCount_; }
+
+    // Builds one model's parts into a builder (what Build uploads), for inspection.
+    static void BuildInto(ModelId id, MeshBuilder& builder, std::vector<std::pair<size_t, PartRole>>& partStarts,
+                          std::vector<glm::vec3>& pivots);
+
+private:
+    std::array<Model, static_cast<size_t>(ModelId::Count)> models_{};
+    GLuint vao_ = 0;
+    GLuint vbo_ = 0;
+    size_t vertexCount_ = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,27 @@
+// Sprites drawn procedurally by name into an ImGui draw list: panels, dialogs, buttons with a
+// pressed state, icons of the birds, coins, clock and score, weapon pictures, locks, the sound
+// switch, the waiting spinner. A name without a picture of its own is drawn as a rounded area
+// of the image's colour.
+#pragma once
+
+#include <imgui.h>
+
+#include <string_view>
+
+namespace desktop {
+
+struct SpriteState {
+    bool pressed = false;
+    bool hovered = false;
+    bool disabled = false;
+    float time = 0.0f;  // real seconds, for the spinner
+};
+
+// Draws the sprite over the rectangle [min, max] in screen pixels, tinted by `tint`.
+void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint,
+                 const SpriteState& state);
+
+// The mark at the centre of the view where the firearms aim.
+void PaintCrosshair(ImDrawList& list, ImVec2 center, float size);
+
+}  // namespace desktop

@@ -1,0 +1,397 @@
+// Drawing the world's objects.
+#include "desktop/world_pass.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/animator.h"
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/render_description.h"
+#include "platform/core/scene.h"
+#include "platform/core/texture.h"
+#include "platform/core/time.h"
+
+namespace desktop {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uModel) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Sun and sky light on both sides of every face (the normal is turned towards the viewer), a
+// little haze with distance; emissive drawings (flames, flashes) ignore the light.
+const char* kFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vColor;
+uniform vec4 uTint;
+uniform float uEmissive;
+uniform vec3 uCamera;
+uniform vec3 uSun;
+out vec4 outColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = uCamera - vWorld;
+    if (dot(n, toEye) < 0.0) n = -n;
+    vec3 base = vColor * uTint.rgb;
+    float sun = max(dot(n, uSun), 0.0);
+    vec3 sky = mix(vec3(0.36, 0.34, 0.30), vec3(0.62, 0.70, 0.82), n.y * 0.5 + 0.5);
+    vec3 lit = base * (sky * 0.75 + vec3(1.0, 0.96, 0.88) * sun * 0.7);
+    float haze = 1.0 - exp(-length(toEye) * 0.006);
+    lit = mix(lit, vec3(0.78, 0.87, 0.95), haze * 0.5);
+    outColor = vec4(mix(lit, base, uEmissive), uTint.a);
+}
+)";
+
+unsigned Hash(const void* p) {
+    auto v = static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p));
+    v ^= v >> 33;
+    v *= 0xff51afd7ed558ccdULL;
+    v ^= v >> 33;
+    return static_cast<unsigned>(v);
+}
+
+// A value from 0 to 1 for the i-th particle of an effect.
+float Random01(unsigned seed, unsigned i, unsigned salt) {
+    unsigned v = seed ^ (i * 0x9E3779B9u) ^ (salt * 0x85EBCA6Bu);
+    v ^= v >> 16;
+    v *= 0x7feb352du;
+    v ^= v >> 15;
+    v *= 0x846ca68bu;
+    v ^= v >> 16;
+    return static_cast<float>(v & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+glm::mat4 WorldMatrix(const engine::Transform& t, const glm::vec3& size) {
+    const glm::vec3 scale = t.lossyScale() * size;
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), t.position());
+    m *= glm::mat4_cast(t.rotation());
+    return glm::scale(m, scale);
+}
+
+bool IsBird(ModelId id) {
+    return id == ModelId::Pigeon || id == ModelId::Crow || id == ModelId::Seagull || id == ModelId::Eagle;
+}
+
+// Wing beats per second and the beat's amplitude in degrees, by kind.
+glm::vec2 Flapping(ModelId id) {
+    switch (id) {
+        case ModelId::Pigeon: return {5.0f, 38.0f};
+        case ModelId::Crow: return {3.4f, 34.0f};
+        case ModelId::Seagull: return {2.2f, 30.0f};
+        default: return {1.6f, 28.0f};
+    }
+}
+
+std::string_view TagOf(const engine::GameObject& object) {
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent()) {
+        const std::string& tag = t->gameObject().tag();
+        if (tag == "colt" || tag == "TwoBarrle" || tag == "Ak47" || tag == "M4" || tag == "Tirkaman") return tag;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool WorldPass::Init(std::string* error) {
+    if (!program_.Build(kVertex, kFragment, error)) return false;
+    uModel_ = program_.Uniform("uModel");
+    uViewProjection_ = program_.Uniform("uViewProjection");
+    uTint_ = program_.Uniform("uTint");
+    uEmissive_ = program_.Uniform("uEmissive");
+    uCamera_ = program_.Uniform("uCamera");
+    uSun_ = program_.Uniform("uSun");
+    models_.Build();
+    return true;
+}
+
+ModelId WorldPass::ModelFor(const engine::RenderDescription& d) const {
+    switch (d.mesh) {
+        case engine::MeshKind::Box: return ModelId::Box;
+        case engine::MeshKind::Pigeon: return ModelId::Pigeon;
+        case engine::MeshKind::Crow: return ModelId::Crow;
+        case engine::MeshKind::Seagull: return ModelId::Seagull;
+        case engine::MeshKind::Eagle: return ModelId::Eagle;
+        case engine::MeshKind::TimeBox: return ModelId::TimeBox;
+        case engine::MeshKind::ExplosionBox: return ModelId::ExplosionBox;
+        case engine::MeshKind::ScoreBox: return ModelId::ScoreBox;
+        case engine::MeshKind::FeatherBurst: return ModelId::Feather;
+        case engine::MeshKind::Explosion: return ModelId::Sphere;
+        case engine::MeshKind::Stone: return ModelId::Stone;
+        case engine::MeshKind::Slingshot: return ModelId::Slingshot;
+        case engine::MeshKind::Firearm: {
+            const std::string_view tag = TagOf(d.gameObject());
+            if (tag == "TwoBarrle") return ModelId::Shotgun;
+            if (tag == "Ak47") return ModelId::Ak47;
+            if (tag == "M4") return ModelId::M4;
+            return ModelId::Colt;
+        }
+        case engine::MeshKind::Marker: return ModelId::Cross;
+        default: return ModelId::Sphere;
+    }
+}
+
+void WorldPass::CollectTree(const engine::GameObject& object) {
+    if (!object.activeSelf()) return;
+    if (const auto* d = object.GetComponent<engine::RenderDescription>(); d && d->enabled()) {
+        if (d->mainTexture) {
+            // The backdrop surface: its picture fills the view behind the world.
+            if (!d->mainTexture->pixels().empty() && d->mainTexture->width() > 0) picture_ = d->mainTexture;
+        } else if (d->mesh != engine::MeshKind::None && d->mesh != engine::MeshKind::Marker) {
+            auto [it, added] = seen_.try_emplace(&object, Seen{now_, frame_});
+            it->second.frame = frame_;
+            Drawn item;
+            item.description = d;
+            item.model = ModelFor(*d);
+            item.age = std::max(0.0, now_ - it->second.since);
+            item.seed = Hash(&object);
+            drawn_.push_back(item);
+            if (IsBird(item.model)) ++birds_;
+        }
+    }
+    for (const engine::Transform* child : object.transform().children()) CollectTree(child->gameObject());
+}
+
+const engine::Texture* WorldPass::Collect(const engine::Scene* active, engine::Scene* persistent) {
+    drawn_.clear();
+    birds_ = 0;
+    picture_ = nullptr;
+    now_ = engine::Time::time();
+    ++frame_;
+    for (const engine::Scene* scene : {active, static_cast<const engine::Scene*>(persistent)}) {
+        if (!scene) continue;
+        for (const engine::GameObject* root : scene->RootObjects()) CollectTree(*root);
+    }
+    // Forget what was not seen this frame.
+    for (auto it = seen_.begin(); it != seen_.end();) {
+        it = it->second.frame == frame_ ? std::next(it) : seen_.erase(it);
+    }
+    // The weapon in hand comes last, in its drawing order.
+    std::stable_sort(drawn_.begin(), drawn_.end(), [](const Drawn& a, const Drawn& b) {
+        if (a.description->foreground != b.description->foreground) return !a.description->foreground;
+        return a.description->foreground && a.description->order < b.description->order;
+    });
+    return picture_;
+}
+
+void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewportHeight) {
+    (void)viewportWidth;
+    (void)viewportHeight;
+    const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const glm::vec3 eye = camera.transform().position();
+    eye_ = eye;
+    program_.Use();
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(uCamera_, 1, glm::value_ptr(eye));
+    const glm::vec3 sun = glm::normalize(glm::vec3(0.45f, 0.55f, 0.7f));
+    glUniform3fv(uSun_, 1, glm::value_ptr(sun));
+    models_.Bind();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    bool foreground = false;
+    // Opaque world, then its flames and smoke; then the same for the foreground over a fresh
+    // depth buffer.
+    size_t begin = 0;
+    for (size_t i = 0; i <= drawn_.size(); ++i) {
+        const bool end = i == drawn_.size();
+        if (!end && drawn_[i].description->foreground == foreground) continue;
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        for (size_t k = begin; k < i; ++k) DrawOne(drawn_[k], false);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (size_t k = begin; k < i; ++k) DrawOne(drawn_[k], true);
+        glDepthMask(GL_TRUE);
+        if (end) break;
+        foreground = true;
+        begin = i;
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+void WorldPass::DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& tint, float emissive,
+                          const glm::vec3* wingAngles) {
+    glUniform4fv(uTint_, 1, glm::value_ptr(tint));
+    glUniform1f(uEmissive_, emissive);
+    for (const ModelPart& part : models_.model(id).parts) {
+        glm::mat4 m = world;
+        if (part.role != PartRole::Whole && wingAngles) {
+            // wingAngles: x the beat (up is positive), y the fold back, both in degrees.
+            const float side = part.role == PartRole::LeftWing ? -1.0f : 1.0f;
+            m = glm::translate(m, part.pivot);
+            m = glm::rotate(m, glm::radians(-side * wingAngles->y), glm::vec3(0.0f, 1.0f, 0.0f));
+            m = glm::rotate(m, glm::radians(side * wingAngles->x), glm::vec3(0.0f, 0.0f, 1.0f));
+            m = glm::translate(m, -part.pivot);
+        }
+        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(m));
+        glDrawArrays(GL_TRIANGLES, part.first, part.count);
+    }
+}
+
+void WorldPass::DrawOne(const Drawn& item, bool transparentPass) {
+    const engine::RenderDescription& d = *item.description;
+    const engine::Transform& t = d.gameObject().transform();
+    const glm::vec4 color(d.color.r, d.color.g, d.color.b, d.color.a);
+    const float gameTime = static_cast<float>(now_);
+
+    if (d.mesh == engine::MeshKind::FeatherBurst || d.mesh == engine::MeshKind::Explosion) {
+        DrawParticles(item, WorldMatrix(t, glm::vec3(1.0f)), transparentPass);
+        return;
+    }
+    const bool seeThrough = color.a < 0.999f;
+    if (seeThrough != transparentPass) return;
+
+    const glm::mat4 world = WorldMatrix(t, glm::vec3(d.size.x, d.size.y, d.size.z));
+    if (IsBird(item.model)) {
+        const engine::Animator* animator = d.GetComponent<engine::Animator>();
+        const std::string& state = animator ? animator->currentStateName() : std::string();
+        glm::vec3 wings(0.0f);
+        if (state == "Catched") {
+            wings = {-10.0f, 75.0f, 0.0f};
+        } else if (state == "Glide") {
+            wings = {6.0f, 0.0f, 0.0f};
+        } else {
+            const glm::vec2 beat = Flapping(item.model);
+            const float speed = animator ? animator->speed : 1.0f;
+            const float phase = Random01(item.seed, 0, 1) * 6.2832f;
+            wings = {std::sin(gameTime * beat.x * 6.2832f * speed + phase) * beat.y + 6.0f, 0.0f, 0.0f};
+        }
+        DrawModel(item.model, world, glm::vec4(1.0f, 1.0f, 1.0f, color.a), 0.0f, &wings);
+        return;
+    }
+    // Plain shapes take the description's colour; the authored models keep their own.
+    const bool tinted = item.model == ModelId::Sphere || item.model == ModelId::Box || item.model == ModelId::Cross;
+    const glm::vec4 tint = tinted ? color : glm::vec4(1.0f, 1.0f, 1.0f, color.a);
+    if (item.model == ModelId::Stone) {
+        // A stone in the pouch is a pebble; its reach for hitting birds only shows once it is
+        // well away, tumbling in flight.
+        const float distance = glm::length(t.position() - eye_);
+        const float reach = std::clamp((distance - 1.0f) / 4.0f, 0.0f, 1.0f);
+        const float shown = std::min(1.0f, (0.07f + (d.size.x - 0.07f) * reach) / std::max(d.size.x, 1e-4f));
+        const float angle = static_cast<float>(item.age) * 12.0f * reach;
+        glm::mat4 m = glm::scale(world, glm::vec3(shown));
+        m = glm::rotate(m, angle, glm::normalize(glm::vec3(1.0f, 0.4f, 0.6f)));
+        DrawModel(item.model, m, tint, 0.0f);
+        return;
+    }
+    // Bright plain spheres among the weapons are muzzle flashes: they glow.
+    const bool glow = d.foreground && item.model == ModelId::Sphere && color.r + color.g > 1.6f;
+    DrawModel(glow ? ModelId::Flash : item.model, world, tint, glow ? 1.0f : 0.0f);
+}
+
+void WorldPass::DrawParticles(const Drawn& item, const glm::mat4& world, bool transparentPass) {
+    const engine::RenderDescription& d = *item.description;
+    const float t = static_cast<float>(item.age);
+    const glm::vec3 size(d.size.x, d.size.y, d.size.z);
+    if (d.mesh == engine::MeshKind::FeatherBurst) {
+        // Feathers scatter from the centre, slow down in the air, drift down and fade.
+        constexpr unsigned kFeathers = 16;
+        const float fade = std::clamp(1.0f - (t - 0.9f) / 0.7f, 0.0f, 1.0f);
+        if (fade <= 0.0f) return;
+        if ((fade < 0.999f) != transparentPass) return;
+        const glm::vec4 tint(d.color.r, d.color.g, d.color.b, d.color.a * fade);
+        for (unsigned i = 0; i < kFeathers; ++i) {
+            glm::vec3 dir(Random01(item.seed, i, 2) * 2.0f - 1.0f, Random01(item.seed, i, 3) * 1.6f - 0.5f,
+                          Random01(item.seed, i, 4) * 2.0f - 1.0f);
+            dir = glm::length(dir) > 1e-3f ? glm::normalize(dir) : glm::vec3(0.0f, 1.0f, 0.0f);
+            const float speed = 1.2f + 1.8f * Random01(item.seed, i, 5);
+            const float travel = speed * (1.0f - std::exp(-t * 3.0f)) / 3.0f;
+            const glm::vec3 offset = (dir * travel - glm::vec3(0.0f, 0.45f * t, 0.0f)) * size;
+            glm::mat4 m = glm::translate(world, offset);
+            m = glm::rotate(m, t * (2.0f + 4.0f * Random01(item.seed, i, 6)) + 6.28f * Random01(item.seed, i, 7),
+                            glm::normalize(glm::vec3(Random01(item.seed, i, 8), 1.0f, Random01(item.seed, i, 9))));
+            m = glm::scale(m, size * (0.16f + 0.06f * Random01(item.seed, i, 10)));
+            DrawModel(ModelId::Feather, m, tint, 0.15f);
+        }
+        return;
+    }
+    // The explosion: a hot core and a fireball growing to the radius, smoke rising after, and
+    // sparks thrown out.
+    if (!transparentPass) return;
+    const float radius = size.x;
+    const float grow = 1.0f - std::exp(-t * 9.0f);
+    auto ball = [&](float r, const glm::vec4& tint, float emissive, const glm::vec3& lift) {
+        if (tint.a <= 0.0f || r <= 0.0f) return;
+        const glm::mat4 m = glm::scale(glm::translate(world, lift), glm::vec3(r * 2.0f));
+        DrawModel(ModelId::Sphere, m, tint, emissive);
+    };
+    ball(radius * (0.8f + 0.5f * t), glm::vec4(0.22f, 0.2f, 0.19f, 0.55f * std::clamp(1.0f - t / 1.8f, 0.0f, 1.0f)), 0.0f,
+         glm::vec3(0.0f, radius * 0.6f * t, 0.0f));
+    ball(radius * grow, glm::vec4(1.0f, 0.45f, 0.08f, 0.85f * std::clamp(1.0f - t / 0.9f, 0.0f, 1.0f)), 1.0f, glm::vec3(0.0f));
+    ball(radius * grow * 0.6f, glm::vec4(1.0f, 0.93f, 0.55f, std::clamp(1.0f - t / 0.5f, 0.0f, 1.0f)), 1.0f, glm::vec3(0.0f));
+    const float sparkFade = std::clamp(1.0f - t / 0.8f, 0.0f, 1.0f);
+    if (sparkFade <= 0.0f) return;
+    for (unsigned i = 0; i < 14; ++i) {
+        glm::vec3 dir(Random01(item.seed, i, 11) * 2.0f - 1.0f, Random01(item.seed, i, 12) * 2.0f - 0.6f,
+                      Random01(item.seed, i, 13) * 2.0f - 1.0f);
+        dir = glm::length(dir) > 1e-3f ? glm::normalize(dir) : glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::vec3 offset = dir * radius * 1.6f * (1.0f - std::exp(-t * 4.0f)) - glm::vec3(0.0f, 1.5f * t * t, 0.0f);
+        const glm::mat4 m = glm::scale(glm::translate(world, offset), glm::vec3(radius * 0.08f));
+        DrawModel(ModelId::Box, m, glm::vec4(1.0f, 0.75f, 0.25f, sparkFade), 1.0f);
+    }
+}
+
+}  // namespace desktop
+
+namespace desktop {
+
+std::vector<WorldPass::BirdBox> WorldPass::BirdBoxes(const engine::Camera& camera, int screenWidth,
+                                                     int screenHeight) const {
+    std::vector<BirdBox> boxes;
+    for (const Drawn& item : drawn_) {
+        if (!IsBird(item.model) || item.description->foreground) continue;
+        const engine::RenderDescription& d = *item.description;
+        const glm::mat4 world = WorldMatrix(d.gameObject().transform(), glm::vec3(d.size.x, d.size.y, d.size.z));
+        // The model's reach: wings spread to about 0.85 either side, head and tail to 0.55.
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        bool inFront = true;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 local((corner & 1) ? 0.85f : -0.85f, (corner & 2) ? 0.3f : -0.3f, (corner & 4) ? 0.55f : -0.6f);
+            const glm::vec3 p = glm::vec3(world * glm::vec4(local, 1.0f));
+            const engine::Vector3 screen = camera.WorldToScreenPoint(p);
+            if (screen.z <= camera.nearClipPlane) inFront = false;
+            minX = std::min(minX, screen.x);
+            maxX = std::max(maxX, screen.x);
+            minY = std::min(minY, static_cast<float>(screenHeight) - screen.y);
+            maxY = std::max(maxY, static_cast<float>(screenHeight) - screen.y);
+        }
+        if (!inFront || maxX < 0.0f || maxY < 0.0f || minX > static_cast<float>(screenWidth) ||
+            minY > static_cast<float>(screenHeight)) {
+            continue;
+        }
+        const char* kind = item.model == ModelId::Pigeon ? "pigeon"
+                           : item.model == ModelId::Crow  ? "crow"
+                           : item.model == ModelId::Seagull ? "seagull"
+                                                            : "eagle";
+        boxes.push_back({kind, minX, minY, maxX - minX, maxY - minY});
+    }
+    return boxes;
+}
+
+}  // namespace desktop

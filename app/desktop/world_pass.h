@@ -1,0 +1,88 @@
+// The world: every active object with a render description drawn as its low-poly model, lit by
+// a sun and the sky. Birds flap their wings from their Animator's state (folded while carried,
+// spread still while gliding); stones spin in flight; feather bursts and explosions play as
+// particles over the time their object has been active; the weapon in hand is drawn last, over
+// the scene.
+#pragma once
+
+#include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "desktop/gl_program.h"
+#include "desktop/model_library.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class RenderDescription;
+class Scene;
+class Texture;
+}
+
+namespace desktop {
+
+class WorldPass {
+public:
+    bool Init(std::string* error);
+    // Collects what the scenes show this frame; returns the camera picture of the backdrop
+    // surface when the scene has one with a picture, else null.
+    const engine::Texture* Collect(const engine::Scene* active, engine::Scene* persistent);
+    void Draw(const engine::Camera& camera, int viewportWidth, int viewportHeight);
+    // Where the birds drawn in the last frame appear: kind and box in drawable pixels from the
+    // top-left, for those in front of the camera and at least partly on the screen.
+    struct BirdBox {
+        const char* kind = "";
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+    std::vector<BirdBox> BirdBoxes(const engine::Camera& camera, int screenWidth, int screenHeight) const;
+    // Objects drawn in the last frame (the benchmark reports it).
+    size_t drawnObjects() const { return drawn_.size(); }
+    size_t drawnBirds() const { return birds_; }
+
+private:
+    struct Drawn {
+        const engine::RenderDescription* description = nullptr;
+        ModelId model = ModelId::Sphere;
+        double age = 0.0;  // game seconds since the object became active
+        unsigned seed = 0;
+    };
+
+    void CollectTree(const engine::GameObject& object);
+    void DrawOne(const Drawn& item, bool transparentPass);
+    void DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& tint, float emissive,
+                   const glm::vec3* wingAngles = nullptr);
+    void DrawParticles(const Drawn& item, const glm::mat4& world, bool transparentPass);
+    ModelId ModelFor(const engine::RenderDescription& description) const;
+
+    GlProgram program_;
+    ModelLibrary models_;
+    GLint uModel_ = -1;
+    GLint uViewProjection_ = -1;
+    GLint uTint_ = -1;
+    GLint uEmissive_ = -1;
+    GLint uCamera_ = -1;
+    GLint uSun_ = -1;
+
+    std::vector<Drawn> drawn_;
+    size_t birds_ = 0;
+    const engine::Texture* picture_ = nullptr;
+    double now_ = 0.0;
+    glm::vec3 eye_{0.0f};
+    // When each drawn object was first seen active; objects not seen in a frame are forgotten,
+    // so an effect played again starts from its beginning.
+    struct Seen {
+        double since = 0.0;
+        unsigned long long frame = 0;
+    };
+    std::unordered_map<const engine::GameObject*, Seen> seen_;
+    unsigned long long frame_ = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,56 @@
+// AwardMacker: spacing, placement and the copies of the box templates.
+#include "birds/award_macker.h"
+
+#include <cstdlib>
+
+#include "level/level_struct.h"
+#include "level/sence_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace {
+
+// Spreads a coordinate offset away from the player: values strictly between -10 and 10 double.
+float Spread(float value) { return std::abs(value) < 10.0f ? 2.0f * value : value; }
+
+}  // namespace
+
+void AwardMacker::Start() {
+    AwardCount = 0;
+    CurrentLevelStruct = SenceManager::Instance ? SenceManager::Instance->CurrentLevelStruct : nullptr;
+    if (!CurrentLevelStruct) {
+        engine::Debug::LogWarning("No level chosen: no award boxes in this scene");
+        return;
+    }
+    const LevelDefinder& level = CurrentLevelStruct->thisLevel;
+    LevelTime = level.time;
+    AwardDelayTime = level.time / static_cast<float>(level.defaultAwards.size() + 1);
+}
+
+void AwardMacker::Update() {
+    if (!CurrentLevelStruct) return;
+    const double now = engine::Time::time();
+    if (now > static_cast<double>(TimeToAward) + AwardDelayTime) {
+        MackAwardInCurrentStruct();
+        TimeToAward = static_cast<float>(now);
+    }
+}
+
+void AwardMacker::MackAwardInCurrentStruct() {
+    if (!CurrentLevelStruct) return;
+    const std::vector<AwardBoxType>& awards = CurrentLevelStruct->thisLevel.defaultAwards;
+    if (AwardCount >= static_cast<int>(awards.size())) return;
+    const engine::Vector3 p = transform().position();
+    const int dx = engine::Random::Range(-20, 20);
+    const int dz = engine::Random::Range(-20, 20);
+    const engine::Vector3 at{Spread(p.x + static_cast<float>(dx)), p.y, Spread(p.z + static_cast<float>(dz))};
+    const size_t kind = static_cast<size_t>(awards[static_cast<size_t>(AwardCount)]);
+    ++AwardCount;
+    if (kind >= AllAwards.size() || !AllAwards[kind]) {
+        engine::Debug::LogError("No award box template for kind " + std::to_string(kind));
+        return;
+    }
+    engine::GameObject& box = engine::Instantiate(*AllAwards[kind], at, engine::rot::identity, &transform());
+    made_.push_back(&box);
+}

@@ -1,0 +1,36 @@
+// AwardMacker: releases the level's award boxes, in the order the level lists them, spaced
+// evenly over the level's time. Each box is a copy of its kind's template, made at a random
+// point around the maker and kept as the maker's child.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace engine {
+class GameObject;
+}
+class LevelStruct;
+
+class AwardMacker : public engine::Component {
+public:
+    // The box template of each AwardBoxType, by its value: time, explosion, score.
+    std::vector<engine::GameObject*> AllAwards;
+    float TimeToAward = 0.0f;
+    LevelStruct* CurrentLevelStruct = nullptr;
+    float LevelTime = 0.0f;
+    float AwardDelayTime = 0.0f;
+    int AwardCount = 0;
+
+    void Start() override;
+    void Update() override;
+
+    // Makes the level's next box, if any is left.
+    void MackAwardInCurrentStruct();
+
+    // The boxes made so far, oldest first.
+    const std::vector<engine::GameObject*>& madeBoxes() const { return made_; }
+
+private:
+    std::vector<engine::GameObject*> made_;
+};

@@ -1,0 +1,35 @@
+// The immediate-mode GUI for diagnostics: text labels placed in screen pixels from the top left,
+// asked for anew every frame (after the frame's updates) and drawn by the front end over
+// everything. A label lasts for the frame in which it was asked for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/ui/rect.h"
+
+namespace engine {
+
+struct GuiLabel {
+    Rect rect;
+    std::string text;
+};
+
+class GUI {
+public:
+    static void Label(const Rect& rect, std::string text);
+};
+
+// This frame's labels; the list is emptied as the next frame begins.
+class GuiLabels : public EngineSystem {
+public:
+    const std::vector<GuiLabel>& labels() const { return labels_; }
+    void Add(GuiLabel label) { labels_.push_back(std::move(label)); }
+    void OnFrameBegin() override { labels_.clear(); }
+
+private:
+    std::vector<GuiLabel> labels_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// Sound sources.
+#include "platform/media/audio_source.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/media/audio_system.h"
+
+namespace engine {
+
+bool AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
+    if (!clip) {
+        Debug::LogWarning("AudioSource on '" + gameObject().name() + "': no clip to play");
+        return false;
+    }
+    if (!isActiveAndEnabled()) {
+        Debug::LogWarning("AudioSource on '" + gameObject().name() + "' is disabled: '" + clip->name + "' not played");
+        return false;
+    }
+    AudioSystem::Current().Play(*this, std::move(clip), volume * volumeScale);
+    return true;
+}
+
+void AudioSource::Stop() {
+    if (Engine* engine = Engine::TryCurrent()) engine->System<AudioSystem>().Stop(*this);
+}
+
+bool AudioSource::isPlaying() const {
+    Engine* engine = Engine::TryCurrent();
+    return engine && engine->System<AudioSystem>().IsPlaying(*this);
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+}  // namespace engine

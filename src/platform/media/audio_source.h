@@ -1,0 +1,28 @@
+// AudioSource: a component that plays sound clips. One-shots overlap: a new one never cuts off
+// a sound that is still playing; Stop ends them all. A disabled source plays nothing and
+// disabling it stops its sounds.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/component.h"
+#include "platform/media/audio_clip.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+public:
+    float volume = 1.0f;
+
+    // False (with a warning) when the source is disabled or the clip is missing.
+    bool PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
+    void Stop();
+    bool isPlaying() const;
+
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<AudioSource>(*this); }
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// Colliders: their world volumes, and their registration with the physics world while enabled.
+#include "platform/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace engine {
+
+int Collider::layer() const { return gameObject().layer(); }
+
+Rigidbody* Collider::attachedRigidbody() const { return GetComponent<Rigidbody>(); }
+
+void Collider::OnEnable() { gameObject().scene().engine().System<PhysicsWorld>().Add(*this); }
+
+void Collider::OnDisable() {
+    if (PhysicsWorld* world = gameObject().scene().engine().FindSystem<PhysicsWorld>()) world->Remove(*this);
+}
+
+WorldShape SphereCollider::ComputeWorldShape() const {
+    const Transform& t = transform();
+    const Vector3 scale = glm::abs(t.lossyScale());
+    WorldShape s;
+    s.kind = ColliderShape::Sphere;
+    s.center = t.TransformPoint(center);
+    s.rotation = t.rotation();
+    s.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
+    return s;
+}
+
+WorldShape BoxCollider::ComputeWorldShape() const {
+    const Transform& t = transform();
+    WorldShape s;
+    s.kind = ColliderShape::Box;
+    s.center = t.TransformPoint(center);
+    s.rotation = t.rotation();
+    s.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
+    return s;
+}
+
+}  // namespace engine

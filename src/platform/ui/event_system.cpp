@@ -1,0 +1,283 @@
+// Pointer and keyboard delivery to the UI.
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/pointer_events.h"
+#include "platform/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+template <class Handler>
+bool HandlesOn(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        if (dynamic_cast<Handler*>(c.get()) && c->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+// The first object from `start` up through its parents with an active handler.
+template <class Handler>
+GameObject* FindHandler(GameObject* start) {
+    for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent()) {
+        if (HandlesOn<Handler>(t->gameObject())) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+// Calls every active handler of the object; handlers may change the object tree meanwhile.
+template <class Handler, class Call>
+void Send(GameObject* object, Call call) {
+    if (!object) return;
+    std::vector<Component*> components;
+    for (const auto& c : object->components()) components.push_back(c.get());
+    Engine& engine = Engine::Current();
+    for (Component* c : components) {
+        if (!engine.IsAlive(object)) return;
+        const auto& owned = object->components();
+        const bool stillThere = std::any_of(owned.begin(), owned.end(), [c](const auto& o) { return o.get() == c; });
+        if (!stillThere || !c->isActiveAndEnabled()) continue;
+        if (auto* handler = dynamic_cast<Handler*>(c)) call(*handler);
+    }
+}
+
+bool IsRootCanvas(const GameObject& object) {
+    for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+template <class Visit>
+void Walk(GameObject& object, Visit& visit) {
+    if (!object.activeInHierarchy()) return;
+    visit(object);
+    for (Transform* child : object.transform().children()) Walk(child->gameObject(), visit);
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Current() { return Engine::Current().System<EventSystem>(); }
+
+EventSystem* EventSystem::TryCurrent() {
+    Engine* engine = Engine::TryCurrent();
+    return engine ? &engine->System<EventSystem>() : nullptr;
+}
+
+void EventSystem::QueuePointerDown(const Vector2& screenPoint, int pointerId) {
+    queue_.push_back({InputKind::Down, screenPoint, pointerId, {}});
+}
+
+void EventSystem::QueuePointerUp(const Vector2& screenPoint, int pointerId) {
+    queue_.push_back({InputKind::Up, screenPoint, pointerId, {}});
+}
+
+void EventSystem::QueuePointerMove(const Vector2& screenPoint, int pointerId) {
+    queue_.push_back({InputKind::Move, screenPoint, pointerId, {}});
+}
+
+void EventSystem::QueueText(std::string typed) {
+    queue_.push_back({InputKind::Text, {}, 0, std::move(typed)});
+}
+
+void EventSystem::QueueBackspace() { queue_.push_back({InputKind::Backspace, {}, 0, {}}); }
+
+void EventSystem::QueueSubmit() { queue_.push_back({InputKind::Submit, {}, 0, {}}); }
+
+std::vector<Canvas*> EventSystem::CanvasesInDrawOrder() const {
+    std::vector<Canvas*> canvases;
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return canvases;
+    for (Scene* scene : {&engine->persistentScene(), engine->activeScene()}) {
+        if (!scene) continue;
+        for (const auto& object : scene->objects()) {
+            Canvas* canvas = object->GetComponent<Canvas>();
+            if (canvas && canvas->isActiveAndEnabled() && IsRootCanvas(*object)) canvases.push_back(canvas);
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvases;
+}
+
+void EventSystem::CollectDrawOrder(std::vector<Graphic*>& out) const {
+    auto visit = [&out](GameObject& object) {
+        for (const auto& c : object.components()) {
+            if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled()) {
+                out.push_back(graphic);
+            }
+        }
+    };
+    for (Canvas* canvas : CanvasesInDrawOrder()) Walk(canvas->gameObject(), visit);
+}
+
+GameObject* EventSystem::RaycastTop(const Vector2& screenPoint) const {
+    GameObject* top = nullptr;
+    for (Canvas* canvas : CanvasesInDrawOrder()) {
+        const Vector2 point = canvas->ScreenToCanvas(screenPoint);
+        auto visit = [&top, &point](GameObject& object) {
+            for (const auto& c : object.components()) {
+                auto* graphic = dynamic_cast<Graphic*>(c.get());
+                if (!graphic || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
+                const RectTransform* rect = object.GetComponent<RectTransform>();
+                if (rect && rect->rect().Contains(point)) {
+                    top = &object;
+                    return;
+                }
+            }
+        };
+        Walk(canvas->gameObject(), visit);
+    }
+    return top;
+}
+
+std::optional<Vector2> EventSystem::ScreenPointOf(const GameObject& object) const {
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    if (!rect) return std::nullopt;
+    return rect->screenRect().center();
+}
+
+bool EventSystem::CanReach(const GameObject& object) const {
+    const std::optional<Vector2> point = ScreenPointOf(object);
+    if (!point || !object.activeInHierarchy()) return false;
+    const GameObject* hit = RaycastTop(*point);
+    return hit && (hit == &object || hit->transform().IsChildOf(object.transform()));
+}
+
+bool EventSystem::Click(const GameObject& object, int pointerId) {
+    if (!CanReach(object)) return false;
+    const Vector2 point = *ScreenPointOf(object);
+    QueuePointerDown(point, pointerId);
+    QueuePointerUp(point, pointerId);
+    return true;
+}
+
+bool EventSystem::PressDown(const GameObject& object, int pointerId) {
+    if (!CanReach(object)) return false;
+    QueuePointerDown(*ScreenPointOf(object), pointerId);
+    return true;
+}
+
+bool EventSystem::Release(const GameObject& object, int pointerId) {
+    const std::optional<Vector2> point = ScreenPointOf(object);
+    if (!point) return false;
+    // A release is always delivered (a finger lifted anywhere ends its press); it only counts
+    // as a click when it lands on the pressed element.
+    QueuePointerUp(*point, pointerId);
+    return CanReach(object);
+}
+
+void EventSystem::SetSelected(GameObject* object) {
+    if (selected_ == object) return;
+    GameObject* previous = selected_;
+    selected_ = object;
+    Send<IDeselectHandler>(previous, [](IDeselectHandler& h) { h.OnDeselect(); });
+}
+
+GameObject* EventSystem::pressedObject(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it == pointers_.end() ? nullptr : it->second.press;
+}
+
+void EventSystem::OnFrameBegin() {
+    if (queue_.empty()) return;
+    std::vector<QueuedInput> inputs;
+    inputs.swap(queue_);
+    for (const QueuedInput& input : inputs) Deliver(input);
+}
+
+void EventSystem::Deliver(const QueuedInput& input) {
+    switch (input.kind) {
+        case InputKind::Down: PointerDown(input); break;
+        case InputKind::Up: PointerUp(input); break;
+        case InputKind::Move: PointerMove(input); break;
+        case InputKind::Text:
+        case InputKind::Backspace:
+        case InputKind::Submit: Keyboard(input); break;
+    }
+}
+
+void EventSystem::PointerDown(const QueuedInput& input) {
+    // A finger that never lifted is lifted first.
+    if (pointers_.count(input.pointerId)) PointerUp({InputKind::Up, input.position, input.pointerId, {}});
+    GameObject* hit = RaycastTop(input.position);
+    PointerState state;
+    state.position = input.position;
+    state.press = FindHandler<IPointerDownHandler>(hit);
+    if (!state.press) state.press = FindHandler<IPointerClickHandler>(hit);
+    state.drag = FindHandler<IDragHandler>(hit);
+    pointers_[input.pointerId] = state;
+
+    if (selected_ && selected_ != state.press) SetSelected(nullptr);
+
+    PointerEventData data;
+    data.pointerId = input.pointerId;
+    data.position = input.position;
+    data.pointerEnter = hit;
+    data.pointerPress = state.press;
+    Send<IPointerDownHandler>(state.press, [&data](IPointerDownHandler& h) { h.OnPointerDown(data); });
+}
+
+void EventSystem::PointerUp(const QueuedInput& input) {
+    auto it = pointers_.find(input.pointerId);
+    if (it == pointers_.end()) return;
+    const PointerState state = it->second;
+    pointers_.erase(it);
+
+    GameObject* hit = RaycastTop(input.position);
+    PointerEventData data;
+    data.pointerId = input.pointerId;
+    data.position = input.position;
+    data.pointerEnter = hit;
+    data.pointerPress = state.press;
+    Send<IPointerUpHandler>(state.press, [&data](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    // The release handler may have destroyed or hidden things: look again.
+    Engine& engine = Engine::Current();
+    if (!state.press || !engine.IsAlive(state.press)) return;
+    if (FindHandler<IPointerClickHandler>(RaycastTop(input.position)) == state.press) {
+        Send<IPointerClickHandler>(state.press, [&data](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    }
+}
+
+void EventSystem::PointerMove(const QueuedInput& input) {
+    auto it = pointers_.find(input.pointerId);
+    if (it == pointers_.end()) return;
+    it->second.position = input.position;
+    PointerEventData data;
+    data.pointerId = input.pointerId;
+    data.position = input.position;
+    data.pointerEnter = RaycastTop(input.position);
+    data.pointerPress = it->second.press;
+    Send<IDragHandler>(it->second.drag, [&data](IDragHandler& h) { h.OnDrag(data); });
+}
+
+void EventSystem::Keyboard(const QueuedInput& input) {
+    if (!selected_) return;
+    for (const auto& c : selected_->components()) {
+        auto* field = dynamic_cast<InputField*>(c.get());
+        if (!field || !field->isActiveAndEnabled()) continue;
+        switch (input.kind) {
+            case InputKind::Text: field->TypeText(input.text); break;
+            case InputKind::Backspace: field->Backspace(); break;
+            case InputKind::Submit: field->Submit(); break;
+            default: break;
+        }
+        return;
+    }
+}
+
+void EventSystem::OnObjectDestroyed(GameObject& object) {
+    if (selected_ == &object) selected_ = nullptr;
+    for (auto& [id, state] : pointers_) {
+        if (state.press == &object) state.press = nullptr;
+        if (state.drag == &object) state.drag = nullptr;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+// The game in a real window on a virtual display with Mesa's software renderer: a level played
+// by the player bot for 600 frames, then the screenshot is checked pixel by pixel for the
+// backdrop, the birds, the crosshair and the in-game texts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/data/json.h"
+#include "png_image.h"
+#include "support/run_game.h"
+#include "support/temp_store.h"
+#include "virtual_display.h"
+
+namespace {
+
+using app_tests::Pixel;
+using app_tests::PngImage;
+
+bool SkyOrGround(const Pixel& p) {
+    const bool sky = p.b > p.r + 15 && p.b > 120;
+    const bool ground = p.g > p.r && p.g > p.b + 10;
+    return sky || ground;
+}
+
+// Grey, black or white-and-grey birds, or the eagle's brown; never the blue sky, green ground
+// or white clouds.
+bool BirdLike(const Pixel& p) {
+    const bool grey = p.spread() < 30 && p.luminance() < 200;
+    const bool brown = p.r > p.g && p.g > p.b && p.r - p.b > 30 && p.luminance() < 150;
+    return grey || brown;
+}
+
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
+};
+
+Box ClippedBox(const engine::Json& box, const PngImage& image) {
+    const float x = box[0].get<float>();
+    const float y = box[1].get<float>();
+    const float w = box[2].get<float>();
+    const float h = box[3].get<float>();
+    return Box{std::max(0, static_cast<int>(x)), std::max(0, static_cast<int>(y)),
+               std::min(image.width, static_cast<int>(x + w)), std::min(image.height, static_cast<int>(y + h))};
+}
+
+template <class Test>
+double Fraction(const PngImage& image, const Box& box, Test test) {
+    if (box.area() == 0) return 0.0;
+    int hits = 0;
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) hits += test(image.At(x, y)) ? 1 : 0;
+    }
+    return static_cast<double>(hits) / box.area();
+}
+
+}  // namespace
+
+TEST(WindowSmokeTest, APlayedLevelShowsBackdropBirdsCrosshairAndTexts) {
+    app_tests::VirtualDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(1280, 720, &error)) << error;
+    setenv("DISPLAY", display.name().c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    const std::filesystem::path folder = testing_support::MakeTempFolder();
+    const std::string shot = (folder / "shot.png").string();
+    const testing_support::GameRun run = testing_support::RunGame(
+        {"--data-dir", (folder / "data").string(), "--level", "0:0", "--autoplay", "--seed", "1", "--frames", "600",
+         "--screenshot", shot});
+    ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+
+    // The run names where the parts of its picture are.
+    engine::Json report;
+    for (size_t at = 0; at < run.out.size();) {
+        const size_t end = run.out.find('\n', at);
+        const std::string line = run.out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind("{\"screenshot\"", 0) == 0) report = engine::Json::parse(line);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    ASSERT_TRUE(report.is_object()) << run.out;
+
+    PngImage image;
+    ASSERT_TRUE(app_tests::ReadPng(shot, &image, &error)) << error;
+    EXPECT_EQ(image.width, 1280);
+    EXPECT_EQ(image.height, 720);
+
+    // The drawn backdrop: sky and ground fill much of the view.
+    EXPECT_GT(Fraction(image, Box{0, 0, image.width, image.height}, SkyOrGround), 0.3);
+
+    // At least one bird in view, drawn where the run says it is.
+    const engine::Json& birds = report["birds"];
+    ASSERT_FALSE(birds.empty()) << report.dump();
+    double best = 0.0;
+    for (const engine::Json& bird : birds) {
+        const Box box = ClippedBox(bird["box"], image);
+        if (box.area() >= 16) best = std::max(best, Fraction(image, box, BirdLike));
+    }
+    EXPECT_GT(best, 0.08) << report["birds"].dump();
+
+    // The crosshair at the centre: its red dot, and a light arm to each side.
+    const int cx = static_cast<int>(report["crosshair"][0].get<float>());
+    const int cy = static_cast<int>(report["crosshair"][1].get<float>());
+    EXPECT_EQ(cx, 640);
+    EXPECT_EQ(cy, 360);
+    const Pixel dot = image.At(cx, cy);
+    EXPECT_GT(dot.r, 180);
+    EXPECT_LT(dot.g, 120);
+    for (int dx : {-12, 12}) EXPECT_GT(image.At(cx + dx, cy).luminance(), 190) << dx;
+    for (int dy : {-12, 12}) EXPECT_GT(image.At(cx, cy + dy).luminance(), 190) << dy;
+
+    // The in-game texts: the seconds left and the pigeons against their target, in light
+    // glyphs on their dark strips.
+    int checked = 0;
+    for (const engine::Json& text : report["texts"]) {
+        const std::string name = text["name"].get<std::string>();
+        const std::string shown = text["text"].get<std::string>();
+        if (name != "CounterTXT" && name != "Count") continue;
+        EXPECT_FALSE(shown.empty()) << name;
+        const Box box = ClippedBox(text["box"], image);
+        const double light = Fraction(image, box, [](const Pixel& p) { return p.luminance() > 215; });
+        EXPECT_GT(light, 0.03) << name << " \"" << shown << "\"";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2) << report["texts"].dump();
+    if (!HasFailure()) std::filesystem::remove_all(folder);
+}

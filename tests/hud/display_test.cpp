@@ -1,0 +1,115 @@
+// The in-game display: the mission panel's pause, the 0.3 s refresh, and the back key.
+#include <gtest/gtest.h>
+
+#include "hud_fixture.h"
+#include "menus/panel_level_info.h"
+#include "platform/ui/slider.h"
+
+using hud_tests::LevelSceneTest;
+
+TEST_F(LevelSceneTest, MissionPanelPausesTheLevelUntilStartIsPressed) {
+    StartLevel();
+    ASSERT_NE(display().panelLevelInfo, nullptr);
+    EXPECT_TRUE(display().panelLevelInfo->activeSelf());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    const PanelLevelInfo& mission = *display().panelLevelInfo->GetComponent<PanelLevelInfo>();
+    EXPECT_EQ(mission.LevelNumber->text, "Mission 1/15:");
+    const std::string clock = LocalDB::CurrentTime();
+    h.Frames(120);
+    EXPECT_EQ(LocalDB::CurrentTime(), clock);  // the countdown waits
+
+    PressStart();
+    EXPECT_FALSE(display().panelLevelInfo->activeSelf());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(LevelSceneTest, MissionTimeShowsMinutesAndSecondsRoundedOnTheirOwn) {
+    struct Case { float seconds; const char* shown; };
+    for (const Case& c : {Case{90.0f, "1 : 30"}, Case{65.0f, "1 : 5"}, Case{119.7f, "1 : 60"}, Case{30.5f, "0 : 30"},
+                          Case{31.5f, "0 : 32"}, Case{0.0f, "0 : 0"}}) {
+        EXPECT_EQ(PanelLevelInfo::FormatTimeLimit(c.seconds), c.shown) << c.seconds;
+    }
+}
+
+TEST_F(LevelSceneTest, RefreshShowsTheStoreEveryThreeTenthsOfASecond) {
+    StartLevel();
+    PressStart();
+    h.Seconds(0.4);
+    const std::string target = LocalDB::LevelTargetPigeons();
+    EXPECT_EQ(display().PigeonCount->text, "0 / " + target);
+    EXPECT_EQ(display().CounterTXT->text, LocalDB::CurrentTime());
+    EXPECT_EQ(display().TotalCoins->text, LocalDB::PlayerCoin());
+    EXPECT_EQ(display().GunAmmu_Colt->text, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::colt)));
+    EXPECT_NEAR(display().TimeSlider->value(), std::stof(LocalDB::CurrentTime()) / std::stof(LocalDB::LevelTime()), 1e-5);
+
+    // A kill shows at the next refresh, not before.
+    StepUntilRefreshIsDue();
+    h.Frame();
+    LocalDB::KilledPigeon("1");
+    LocalDB::CurrentLevelScore("5");
+    h.Frame();
+    EXPECT_EQ(display().PigeonCount->text, "0 / " + target);
+    h.Seconds(0.31);
+    EXPECT_EQ(display().PigeonCount->text, "1 / " + target);
+    EXPECT_EQ(display().HeaderScore->text, "5");
+}
+
+TEST_F(LevelSceneTest, NothingIsRefreshedWhileTheLevelIsPaused) {
+    StartLevel();
+    // Paused by the mission panel before the first refresh: the texts keep what they show.
+    const std::string shown = display().PigeonCount->text;
+    LocalDB::KilledPigeon("3");
+    h.Frames(90);
+    EXPECT_EQ(display().PigeonCount->text, shown);
+
+    PressStart();
+    h.Seconds(0.35);
+    EXPECT_EQ(display().PigeonCount->text, "3 / " + LocalDB::LevelTargetPigeons());
+
+    engine::Time::SetTimeScale(0.0f);
+    LocalDB::KilledPigeon("4");
+    h.Frames(90);
+    EXPECT_EQ(display().PigeonCount->text, "3 / " + LocalDB::LevelTargetPigeons());
+}
+
+TEST_F(LevelSceneTest, BackKeyDuringPlayOpensTheExitPanelAndASecondPressClosesIt) {
+    StartLevel();
+    PressStart();
+    ASSERT_FALSE(PanelShown(PanelsType::ExitPanel));
+    TapBackKey();
+    EXPECT_TRUE(PanelShown(PanelsType::ExitPanel));
+    TapBackKey();
+    EXPECT_FALSE(PanelShown(PanelsType::ExitPanel));
+}
+
+TEST_F(LevelSceneTest, BackKeyClosesAnOpenPanelWithoutRefreshingInThatFrame) {
+    StartLevel();
+    PressStart();
+    h.Seconds(0.4);
+    for (PanelsType kind : {PanelsType::ConfirmPanel, PanelsType::ExitPanel}) {
+        panelNavigator::Instance->ShowPanelOverlay(kind);
+        ASSERT_TRUE(PanelShown(kind));
+        StepUntilRefreshIsDue();
+        const std::string killed = std::to_string(std::stoi(LocalDB::KilledCrow()) + 1);
+        LocalDB::KilledCrow(killed);
+        TapBackKey();
+        EXPECT_FALSE(PanelShown(kind)) << Name(kind);
+        EXPECT_FALSE(PanelShown(PanelsType::ExitPanel)) << "one press, one effect";
+        EXPECT_NE(display().CrowCount->text, killed + " / " + LocalDB::LevelTargetCrow()) << Name(kind);
+        h.Frame();
+        EXPECT_EQ(display().CrowCount->text, killed + " / " + LocalDB::LevelTargetCrow()) << Name(kind);
+    }
+}
+
+TEST_F(LevelSceneTest, BackKeyOnTheResultPanelReturnsToTheMenu) {
+    StartLevel();
+    PressStart();
+    // The countdown runs out at its next step.
+    LocalDB::CurrentTime("0");
+    h.Seconds(1.1);
+    ASSERT_TRUE(PanelShown(PanelsType::FinishPanel));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    TapBackKey();
+    h.Frames(3);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Menu new");
+}
