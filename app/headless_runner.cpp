@@ -8,6 +8,7 @@
 
 #include "game/game_session.h"
 #include "game/mission_start.h"
+#include "game/player_bot.h"
 #include "level/game_state.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -38,6 +39,7 @@ int RunHeadless(const GameOptions& options) {
         return GameSession::kExitCannotStart;
     }
     engine::Engine& engine = session->engine();
+    if (options.autoplay) PlayerBot::Attach(engine);
     const double frame = 1.0 / options.fps;
     const double startTime = engine.time();
     unsigned long long frames = 0;

@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "platform/data/int_parse.h"
 #include "state/local_db.h"
+#include "weapons/gun_manager.h"
 
 namespace {
 
@@ -30,6 +31,15 @@ std::string RunSummary(const std::string& result, unsigned long long frames) {
                           {"crow", Number(LocalDB::LevelTargetCrow())},
                           {"seagull", Number(LocalDB::LevelTargetSeagull())},
                           {"eagle", Number(LocalDB::LevelTargetEagles())}};
+    // Shots by weapon, for the weapons of the level scene (stones for the slingshot).
+    nlohmann::ordered_json shots = nlohmann::ordered_json::object();
+    if (GunManager* guns = GunManager::Instanse) {
+        const std::vector<int> counts = guns->ShotsPerWeapon();
+        for (size_t i = 0; i < counts.size() && i < guns->GuunList.size(); ++i) {
+            shots[std::string(Name(guns->GuunList[i].myType))] = counts[i];
+        }
+    }
+    summary["shots"] = shots;
     summary["frames"] = frames;
     return summary.dump();
 }

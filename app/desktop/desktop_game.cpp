@@ -151,15 +151,18 @@ int DesktopGame::Run() {
         }
         if (engine.QuitRequested()) running = false;
         if (frameLimit && frames >= *frameLimit) running = false;
+        if (options_.seconds && engine.time() >= *options_.seconds) running = false;
         WaitForNextFrame(frameStart);
     }
 
-    if (capture_ || (!options_.screenshot.empty() && !captured_)) {
-        if (!captureError_.empty()) std::fprintf(stderr, "featherfall: %s\n", captureError_.c_str());
-        if (!captured_) {
-            std::fprintf(stderr, "featherfall: the run ended before the screenshot was taken\n");
-            return GameSession::kExitCannotStart;
-        }
+    if (!options_.screenshot.empty() && !captured_ && captureError_.empty()) {
+        // The run ended otherwise than by its frame count: the picture of where it ended.
+        capture_ = true;
+        Render();
+    }
+    if (!options_.screenshot.empty() && !captured_) {
+        std::fprintf(stderr, "featherfall: no screenshot: %s\n", captureError_.c_str());
+        return GameSession::kExitCannotStart;
     }
     if (options_.benchFrames) {
         const LevelChoice level = options_.level.value_or(LevelChoice{});

@@ -240,14 +240,16 @@ void Feather(MeshBuilder& b) {
     b.Box({0.0f, 0.005f, 0.0f}, {0.02f, 0.01f, 1.0f}, vane * 0.75f);
 }
 
-void Slingshot(MeshBuilder& b) {
+void Slingshot(MeshBuilder& b, PartStart& parts) {
     const glm::vec3 wood = Rgb(0x8A5A2B);
     const glm::vec3 dark = Rgb(0x5E3A17);
     b.Cone({0.0f, -0.5f, 0.1f}, {0.0f, -0.05f, 0.1f}, 0.07f, 0.06f, wood, 6);
     b.Cone({0.0f, -0.05f, 0.1f}, {-0.22f, 0.45f, 0.12f}, 0.06f, 0.045f, wood, 6);
     b.Cone({0.0f, -0.05f, 0.1f}, {0.22f, 0.45f, 0.12f}, 0.06f, 0.045f, wood, 6);
     b.Box({0.0f, -0.38f, 0.1f}, {0.16f, 0.18f, 0.16f}, dark);
-    // Rubber bands to the pouch pulled back towards the player.
+    // Rubber bands to the pouch pulled back towards the player: their own part, stretched back
+    // from the prongs while the slingshot is drawn.
+    parts.Begin(PartRole::Pouch, glm::vec3(0.0f, 0.0f, 0.12f));
     const glm::vec3 band = Rgb(0x3B2A20);
     const glm::vec3 pouch(0.0f, 0.32f, -0.45f);
     for (float side : {-1.0f, 1.0f}) {
@@ -347,7 +349,7 @@ void ModelLibrary::BuildInto(ModelId id, MeshBuilder& b, std::vector<std::pair<s
         case ModelId::ScoreBox: ScoreBox(b); break;
         case ModelId::Feather: Feather(b); break;
         case ModelId::Stone: b.Rock({0, 0, 0}, 0.5f, Rgb(0x807C75), 7u); break;
-        case ModelId::Slingshot: Slingshot(b); break;
+        case ModelId::Slingshot: Slingshot(b, parts); break;
         case ModelId::Colt: Colt(b); break;
         case ModelId::Shotgun: Shotgun(b); break;
         case ModelId::Ak47: Ak47(b); break;

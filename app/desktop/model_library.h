@@ -36,7 +36,7 @@ enum class ModelId {
     Count,
 };
 
-enum class PartRole { Whole, LeftWing, RightWing };
+enum class PartRole { Whole, LeftWing, RightWing, Pouch };
 
 struct ModelPart {
     GLint first = 0;

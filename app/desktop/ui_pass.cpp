@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/sprite_painter.h"
+#include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -70,14 +71,19 @@ void UiPass::Draw(ImDrawList& list, bool crosshair, ImVec2 crosshairCenter, floa
     engine::EventSystem* events = engine::EventSystem::TryCurrent();
     if (!events) return;
     for (engine::Canvas* canvas : events->CanvasesInDrawOrder()) {
-        DrawTree(list, canvas->gameObject(), canvas->scaleFactor());
+        DrawTree(list, canvas->gameObject(), canvas->scaleFactor(), 0.0f);
     }
 }
 
-void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale) {
+void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale, float shake) {
     if (!object.activeSelf()) return;
+    // A button that refuses (too few coins) shakes, with everything on it.
+    if (const auto* animator = object.GetComponent<engine::Animator>(); animator && animator->currentStateName() == "Shake") {
+        shake += std::sin(animator->stateTime() * 45.0f) * 10.0f * scale * std::max(0.0f, 1.0f - animator->normalizedTime());
+    }
     const engine::RectTransform* rectTransform = object.GetComponent<engine::RectTransform>();
-    const engine::Rect area = rectTransform ? rectTransform->screenRect() : engine::Rect{};
+    engine::Rect area = rectTransform ? rectTransform->screenRect() : engine::Rect{};
+    area.x += shake;
     const engine::Selectable* selectable = object.GetComponent<engine::Selectable>();
     SpriteState state;
     state.time = time_;
@@ -115,7 +121,7 @@ void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale)
     }
     const engine::VerticalLayoutGroup* layout = object.GetComponent<engine::VerticalLayoutGroup>();
     if (layout) list.PushClipRect(ImVec2(area.x, area.y), ImVec2(area.xMax(), area.yMax()), true);
-    for (engine::Transform* child : object.transform().children()) DrawTree(list, child->gameObject(), scale);
+    for (engine::Transform* child : object.transform().children()) DrawTree(list, child->gameObject(), scale, shake);
     if (layout) list.PopClipRect();
 
     // The caret of the field being typed into, blinking after its text.
@@ -123,7 +129,8 @@ void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale)
         const engine::Text& shown = *field->textComponent;
         const engine::RectTransform* textRect = shown.gameObject().GetComponent<engine::RectTransform>();
         if (textRect) {
-            const engine::Rect textArea = textRect->screenRect();
+            engine::Rect textArea = textRect->screenRect();
+            textArea.x += shake;
             engine::Text probe;
             probe.text = shown.text;
             probe.fontSize = shown.fontSize;

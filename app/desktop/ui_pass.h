@@ -38,7 +38,7 @@ public:
     static std::vector<TextBox> ShownTexts(const std::vector<std::string>& names);
 
 private:
-    void DrawTree(ImDrawList& list, engine::GameObject& object, float scale);
+    void DrawTree(ImDrawList& list, engine::GameObject& object, float scale, float shake);
     ImVec2 DrawText(ImDrawList& list, const engine::Text& text, const engine::Rect& area, float scale);
 
     ImFont* regular_ = nullptr;

@@ -236,12 +236,17 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
 }
 
 void WorldPass::DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& tint, float emissive,
-                          const glm::vec3* wingAngles) {
+                          const glm::vec3* wingAngles, float pull) {
     glUniform4fv(uTint_, 1, glm::value_ptr(tint));
     glUniform1f(uEmissive_, emissive);
     for (const ModelPart& part : models_.model(id).parts) {
         glm::mat4 m = world;
-        if (part.role != PartRole::Whole && wingAngles) {
+        if (part.role == PartRole::Pouch && pull > 0.0f) {
+            // The bands stretch back from the prongs.
+            m = glm::translate(m, part.pivot);
+            m = glm::scale(m, glm::vec3(1.0f, 1.0f, 1.0f + pull));
+            m = glm::translate(m, -part.pivot);
+        } else if ((part.role == PartRole::LeftWing || part.role == PartRole::RightWing) && wingAngles) {
             // wingAngles: x the beat (up is positive), y the fold back, both in degrees.
             const float side = part.role == PartRole::LeftWing ? -1.0f : 1.0f;
             m = glm::translate(m, part.pivot);
@@ -298,6 +303,17 @@ void WorldPass::DrawOne(const Drawn& item, bool transparentPass) {
         glm::mat4 m = glm::scale(world, glm::vec3(shown));
         m = glm::rotate(m, angle, glm::normalize(glm::vec3(1.0f, 0.4f, 0.6f)));
         DrawModel(item.model, m, tint, 0.0f);
+        return;
+    }
+    if (item.model == ModelId::Slingshot) {
+        // Drawn back while aiming, let go on the throw.
+        const engine::Animator* animator = d.GetComponent<engine::Animator>();
+        float pull = 0.0f;
+        if (animator && animator->currentStateName() == "Draw") pull = std::min(animator->normalizedTime(), 1.0f) * 0.7f;
+        if (animator && animator->currentStateName() == "Throw") {
+            pull = (1.0f - std::min(animator->normalizedTime() * 3.0f, 1.0f)) * 0.7f;
+        }
+        DrawModel(item.model, world, tint, 0.0f, nullptr, pull);
         return;
     }
     // Bright plain spheres among the weapons are muzzle flashes: they glow.

@@ -57,7 +57,7 @@ private:
     void CollectTree(const engine::GameObject& object);
     void DrawOne(const Drawn& item, bool transparentPass);
     void DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& tint, float emissive,
-                   const glm::vec3* wingAngles = nullptr);
+                   const glm::vec3* wingAngles = nullptr, float pull = 0.0f);
     void DrawParticles(const Drawn& item, const glm::mat4& world, bool transparentPass);
     ModelId ModelFor(const engine::RenderDescription& description) const;
 

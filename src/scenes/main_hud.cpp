@@ -19,11 +19,11 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/hud_sprites.h"
+#include "scenes/menu_weapons.h"
 #include "scenes/scene_parts.h"
 #include "scenes/ui_common.h"
 #include "weapons/confirm.h"
 #include "weapons/gun_buttons.h"
-#include "weapons/guns_btn_in_menu.h"
 
 namespace ui = engine::ui;
 using engine::Color;
@@ -92,8 +92,10 @@ GameObject& PanelObject(SceneContext& ctx, PanelsType kind) {
     return panel;
 }
 
-// The panel dims the level behind a framed box; returns the box.
+// The panel dims the level behind a framed box; returns the box. It is drawn beneath the
+// scene's other panels, so the confirmation and exit panels it opens come up over it.
 GameObject& DressAsDialog(SceneContext& ctx, GameObject& panel, const Vector2& size) {
+    panel.transform().SetAsFirstSibling();
     engine::Image* image = panel.GetComponent<engine::Image>();
     if (!image) image = &ui::AddImage(panel, kSpriteDim);
     image->sprite = engine::Sprite(kSpriteDim);
@@ -208,6 +210,12 @@ void BuildAmmunition(SceneContext& ctx, GameObject& hud, UIManager& display) {
     for (size_t i = 0; i < kWeapons.size(); ++i) {
         GunButtons* button = buttons[i];
         if (button) {
+            // A weapon bought elsewhere (the mission panel's shop) refreshes its button at once.
+            if (!button->gameObject().GetComponent<EventBaseText>()) {
+                EventBaseText& state = button->gameObject().AddComponent<EventBaseText>();
+                state.MyUiType = UIType::GunBtn;
+                state.gunType = kWeapons[i];
+            }
             GameObject& parent = button->AmmoField ? *button->AmmoField : button->gameObject();
             AmmoSlot(display, kWeapons[i]) = &AddAmmoText(ctx, parent, kWeapons[i], button->AmmoField != nullptr);
             if (button->BuyAmmoButtonImage && kWeapons[i] != gunType::tirkaman) {
@@ -295,40 +303,6 @@ void BuildResultPanel(SceneContext& ctx, UIManager& display) {
     display.finishPanel = &result;
 }
 
-// A weapon shop button of the mission panel: the weapon's picture with its lock and for-sale
-// layers; a click asks for confirmation before buying.
-GunsBtnInMenu& BuildShopButton(SceneContext& ctx, GameObject& parent, gunType type, float x, Confirm* confirm) {
-    GameObject& object = ui::CreateElement(ctx.scene, "Shop_" + std::string(Name(type)), parent, {0.5f, 1.0f},
-                                           {x, -190.0f}, {230.0f, 150.0f});
-    ui::AddImage(object, kSpriteWeaponSlot);
-    engine::Button& button = object.AddComponent<engine::Button>();
-    AddIcon(ctx, object, "Weapon", WeaponSprite(type), {0.5f, 0.5f}, {0.0f, -6.0f}, {200.0f, 110.0f});
-    GunsBtnInMenu& shop = object.AddComponent<GunsBtnInMenu>();
-    shop.Type = type;
-
-    GameObject& lock = ui::CreateElement(ctx.scene, "LockLayer", object);
-    ui::AddImage(lock, kSpriteLockLayer, Color{0.0f, 0.0f, 0.0f, 0.55f}).raycastTarget = false;
-    AddIcon(ctx, lock, "Lock", kSpriteLock, {0.5f, 0.5f}, {0.0f, 0.0f}, {70.0f, 70.0f});
-    lock.SetActive(false);
-    shop.LockLayer = &lock;
-
-    GameObject& sale = ui::CreateElement(ctx.scene, "ShopLayer", object);
-    ui::AddImage(sale, kSpriteLockLayer, Color{0.0f, 0.0f, 0.0f, 0.35f}).raycastTarget = false;
-    GameObject& tag = AddChip(ctx, sale, "PriceTag", {0.5f, 1.0f}, {0.0f, -6.0f}, {190.0f, 50.0f});
-    AddIcon(ctx, tag, "Coin", kSpriteIconCoin, {0.0f, 0.5f}, {6.0f, 0.0f}, {40.0f, 40.0f});
-    shop.TextPrice = &AddLabel(ctx, tag, "TextPrice", "", {1.0f, 0.5f}, {-10.0f, 0.0f}, {130.0f, 46.0f}, 34,
-                               Color::FromRgb(0xFFD54A), engine::TextAnchor::MiddleRight, true);
-    sale.SetActive(false);
-    shop.ShopLayer = &sale;
-
-    button.onClick.AddListener(&shop, &GunsBtnInMenu::ActiveConfirmPanel);
-    if (confirm) {
-        button.onClick.AddListener(confirm, &Confirm::GetGunIndex, static_cast<int>(confirm->GunList.size()));
-        confirm->GunList.push_back(&shop);
-    }
-    return shop;
-}
-
 // The mission panel: the mission line, the kinds to bring down, the time limit, the weapon
 // shop and the start button.
 void BuildMissionPanel(SceneContext& ctx, UIManager& display) {
@@ -361,12 +335,8 @@ void BuildMissionPanel(SceneContext& ctx, UIManager& display) {
     mission.time = &AddLabel(ctx, limit, "time", "", {1.0f, 0.5f}, {-24.0f, 0.0f}, {320.0f, 90.0f}, 60, kHudText,
                              engine::TextAnchor::MiddleRight, true);
 
-    Confirm* confirm = FindInScene<Confirm>(ctx.scene);
-    constexpr std::array<gunType, 4> kShop{gunType::colt, gunType::shotgun, gunType::ak47, gunType::m4};
-    for (size_t i = 0; i < kShop.size(); ++i) {
-        const float x = -375.0f + 250.0f * static_cast<float>(i);
-        mission.AllGunsButton.push_back(&BuildShopButton(ctx, box, kShop[i], x, confirm));
-    }
+    // The weapon shop, bought through the scene's confirmation panel.
+    mission.AllGunsButton = BuildShopRow(ctx, box, FindInScene<Confirm>(ctx.scene), 560.0f);
     engine::Button& start = AddButton(ctx, box, "StartButton", {0.5f, 1.0f}, {0.0f, -36.0f}, {400.0f, 110.0f}, "Start");
     start.onClick.AddListener(&mission, &PanelLevelInfo::StartGame);
     panel.SetActive(false);

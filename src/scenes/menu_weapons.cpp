@@ -2,6 +2,8 @@
 // tells it which button asked; Yes then buys through that button.
 #include "scenes/menu_weapons.h"
 
+#include "weapons/shop_row_refresh.h"
+
 #include <array>
 #include <string>
 
@@ -98,5 +100,8 @@ std::vector<GunsBtnInMenu*> BuildMenuWeapons(SceneContext& ctx) {
     Confirm* confirm = BuildConfirmDialog(ctx);
     // The group selection page shows the shop along its bottom edge.
     GameObject* groups = FindPanelObject(ctx, PanelsType::GroupSelectPanel);
-    return groups ? BuildShopRow(ctx, *groups, confirm, 860.0f) : std::vector<GunsBtnInMenu*>{};
+    if (!groups) return {};
+    std::vector<GunsBtnInMenu*> row = BuildShopRow(ctx, *groups, confirm, 860.0f);
+    groups->AddComponent<ShopRowRefresh>().buttons = row;
+    return row;
 }

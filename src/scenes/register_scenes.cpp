@@ -1,6 +1,7 @@
 // Registers the two scenes; each is built by its subsystems' builders in a fixed order.
 #include "platform/core/engine.h"
 #include "scenes/game_content.h"
+#include "scenes/menu_weapons.h"
 #include "scenes/scene_parts.h"
 
 void RegisterGameScenes(const GameContent& content) {
@@ -9,6 +10,7 @@ void RegisterGameScenes(const GameContent& content) {
         SceneContext ctx{scene, content};
         BuildMenuStartup(ctx);
         BuildMenuUi(ctx);
+        BuildMenuWeapons(ctx);
     });
     engine.RegisterScene("Main", [&content](engine::Scene& scene) {
         SceneContext ctx{scene, content};

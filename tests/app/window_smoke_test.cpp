@@ -129,3 +129,19 @@ TEST(WindowSmokeTest, APlayedLevelShowsBackdropBirdsCrosshairAndTexts) {
     EXPECT_EQ(checked, 2) << report["texts"].dump();
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }
+
+TEST(WindowSmokeTest, TheBenchmarkReportsFrameTimesAndRate) {
+    app_tests::VirtualDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(1280, 720, &error)) << error;
+    setenv("DISPLAY", display.name().c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const testing_support::GameRun run = testing_support::RunGame({"--bench-frames", "60", "--seed", "3"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+    const std::string line = run.LastLine();
+    // "bench 1280x720 on RENDERER, level G:L: frames N median X ms p99 Y ms fps Z, ..."
+    EXPECT_EQ(line.rfind("bench 1280x720 on ", 0), 0u) << line;
+    for (const char* part : {" frames 59 ", " median ", " ms p99 ", " ms fps "}) EXPECT_NE(line.find(part), std::string::npos) << line;
+    EXPECT_NE(line.find("birds drawn"), std::string::npos) << line;
+}

@@ -1,4 +1,4 @@
-// A scene with a camera for the orientation drivers and display behaviours, and helpers to read
+// A scene with a camera for the orientation drivers and display behaviours, and functions to read
 // where the camera looks.
 #pragma once
 

@@ -38,7 +38,7 @@ TEST_F(HeadlessGame, FirstLevelFromAFreshFolderRunsToItsResult) {
     std::vector<std::string> keys;
     for (auto it = summary.begin(); it != summary.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"scene", "group", "level", "result", "levelScore", "totalScore",
-                                                "coins", "killed", "targets", "frames"}));
+                                                "coins", "killed", "targets", "shots", "frames"}));
 }
 
 TEST_F(HeadlessGame, EachStartCountsOneRun) {
@@ -68,4 +68,34 @@ TEST_F(HeadlessGame, BadArgumentsAndFoldersAreRefusedClearly) {
         EXPECT_EQ(run.exitCode, c.code) << c.args.back();
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+TEST_F(HeadlessGame, TheBotWinsTheFirstLevelsAndASeededRunRepeats) {
+    auto play = [this](const std::string& level, const std::filesystem::path& folder) {
+        const auto run = RunGame({"--headless", "--autoplay", "--seed", "1", "--data-dir", folder.string(), "--level", level});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return nlohmann::ordered_json::parse(run.LastLine());
+    };
+    const auto first = play("0:0", data);
+    ASSERT_EQ(first["result"], "won");
+    EXPECT_GT(first["levelScore"].get<int>(), 0);
+    EXPECT_EQ(first["totalScore"], first["levelScore"]);
+    EXPECT_GT(first["shots"]["tirkaman"].get<int>(), 0);
+    EXPECT_GE(first["killed"]["pigeon"].get<int>(), first["targets"]["pigeon"].get<int>());
+
+    // The same seed on a fresh folder plays the same level the same way.
+    const std::filesystem::path again = data.parent_path() / "again";
+    EXPECT_EQ(play("0:0", again).dump(), first.dump());
+
+    // A lost level stays open and is played again; a won one opens the next.
+    int wins = 1;
+    int level = 1;
+    for (int attempt = 1; attempt < 10 && level < 10; ++attempt) {
+        const auto summary = play("0:" + std::to_string(level), data);
+        if (summary["result"] == "won") {
+            ++wins;
+            ++level;
+        }
+    }
+    EXPECT_GE(wins, 8);
 }

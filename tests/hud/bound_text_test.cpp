@@ -111,3 +111,29 @@ TEST_F(BoundTextTest, AScoreTextShowsWhicheverScoreWasAnnouncedLast) {
     LocalDB::SetPlayerScore("310");
     EXPECT_EQ(text->text, "310");
 }
+
+TEST_F(LevelSceneTest, AWeaponBoughtOnTheMissionPanelRefreshesItsLevelButtonAndTheCoins) {
+    LocalDB::ChangePlayerCoin("+5000");
+    StartLevel();
+    engine::GameObject* shop = engine::GameObject::Find("Shop_colt");
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(LocalDB::ReturnGunState(gunType::colt), gunState::readyForShop);
+    engine::EventSystem& events = engine::EventSystem::Current();
+    ASSERT_TRUE(events.Click(*shop));
+    h.Frame();
+    ASSERT_TRUE(PanelShown(PanelsType::ConfirmPanel));
+    engine::GameObject* yes = engine::GameObject::Find("Yes");
+    ASSERT_NE(yes, nullptr);
+    ASSERT_TRUE(events.Click(*yes));
+    h.Frame();
+    EXPECT_EQ(LocalDB::ReturnGunState(gunType::colt), gunState::open);
+    EXPECT_FALSE(PanelShown(PanelsType::ConfirmPanel));
+
+    // The level's colt button now offers ammunition instead of the sale, and the coins show the
+    // balance after the price, without waiting for the display's refresh (the level is paused).
+    engine::GameObject* button = engine::GameObject::Find("GunButton_colt");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->transform().Find("ShopLayer")->gameObject().activeSelf());
+    EXPECT_TRUE(button->transform().Find("AmmoField")->gameObject().activeSelf());
+    EXPECT_EQ(engine::GameObject::Find("TotalCoins")->GetComponent<engine::Text>()->text, LocalDB::PlayerCoin());
+}

@@ -1,6 +1,6 @@
 // A level scene cut down to the weapons: a fresh store with a gun document, the main camera at
 // the origin looking along +z, the sound player (its requests show in the log), a weapon
-// manager with a slingshot and four firearms, and helpers to place things in the line of fire.
+// manager with a slingshot and four firearms, and ways to place things in the line of fire.
 #pragma once
 
 #include <gtest/gtest.h>
