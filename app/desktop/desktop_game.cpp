@@ -133,8 +133,11 @@ int DesktopGame::Run() {
         controls_->Update();
         engine::Screen::SetResolution(window_.drawableWidth(), window_.drawableHeight());
         capture_ = frameLimit && !options_.screenshot.empty() && frames + 1 == *frameLimit;
-        const double step = std::min(frameStart - last, kLongestStep);
+        double step = std::min(frameStart - last, kLongestStep);
         last = frameStart;
+        // A run of a set number of frames is a replay: each frame is one step of 1/fps, so with
+        // a seed it repeats exactly however fast the machine draws.
+        if (options_.frames) step = 1.0 / options_.fps;
         engine.Step(step > 0.0 ? step : 1.0 / 60.0);
         window_.SwapBuffers();
         ++frames;
