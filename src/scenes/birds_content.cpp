@@ -1,167 +1,109 @@
 // Loading the birds' authored values strictly: a missing or out-of-range value names its field.
 #include "scenes/birds_content.h"
 
-#include <cmath>
-#include <fstream>
-#include <sstream>
-
-#include "platform/data/json.h"
+#include "scenes/content_fields.h"
+#include "scenes/content_file.h"
 
 namespace {
 
 using engine::Json;
 
-struct Reader {
-    std::string file;
-    std::string* error = nullptr;
+bool Colour(ContentFields& f, const Json& object, const std::string& where, std::string_view name, engine::Color* out) {
+    engine::Vector3 rgb{0.0f, 0.0f, 0.0f};
+    if (!f.Vector3(object, where, name, &rgb)) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (rgb[i] < 0.0f || rgb[i] > 1.0f) return f.Fail(ContentFields::Path(where, name), "must hold three values from 0 to 1");
+    }
+    *out = engine::Color{rgb.x, rgb.y, rgb.z, 1.0f};
+    return true;
+}
 
-    bool Fail(const std::string& field, const std::string& what) {
-        *error = file + ": " + field + " " + what;
+bool Flock(ContentFields& f, const Json& spawn, std::string_view name, bool offsets, BirdsManager::FlockSpawn* out) {
+    const Json* o = f.Record(spawn, "spawn", name);
+    if (!o) return false;
+    const std::string where = ContentFields::Path("spawn", name);
+    if (!f.Integer(*o, where, "cap", 0, 1000, &out->cap) ||
+        !f.Number(*o, where, "spawnWait", 0.01f, 600.0f, &out->spawnWait) ||
+        !f.Number(*o, where, "fullWait", 0.01f, 600.0f, &out->fullWait) ||
+        !f.Number(*o, where, "speed", 0.0f, 1000.0f, &out->speed) ||
+        !f.Number(*o, where, "health", 1.0f, 100000.0f, &out->health)) {
         return false;
     }
-
-    const Json* Object(const Json& parent, const std::string& field, const std::string& where) {
-        const Json* value = engine::Member(parent, field);
-        if (!value || !value->is_object()) {
-            Fail(where + field, "must be an object");
-            return nullptr;
-        }
-        return value;
+    if (!offsets) return true;
+    if (!f.Number(*o, where, "minOffset", -1000.0f, 1000.0f, &out->minOffset) ||
+        !f.Number(*o, where, "maxOffset", -1000.0f, 1000.0f, &out->maxOffset)) {
+        return false;
     }
+    if (out->minOffset > out->maxOffset) return f.Fail(ContentFields::Path(where, "minOffset"), "must not exceed maxOffset");
+    return true;
+}
 
-    bool Number(const Json& object, const std::string& field, const std::string& where, float min, float max,
-                float* out) {
-        const Json* value = engine::Member(object, field);
-        if (!value || !value->is_number()) return Fail(where + field, "must be a number");
-        const double number = value->get<double>();
-        if (!std::isfinite(number) || number < min || number > max) {
-            return Fail(where + field, "must lie between " + std::to_string(min) + " and " + std::to_string(max));
-        }
-        *out = static_cast<float>(number);
-        return true;
-    }
+bool Look(ContentFields& f, const Json& looks, std::string_view name, BirdLook* out) {
+    const Json* o = f.Record(looks, "looks", name);
+    if (!o) return false;
+    const std::string where = ContentFields::Path("looks", name);
+    return f.Number(*o, where, "length", 0.01f, 100.0f, &out->length) &&
+           f.Number(*o, where, "radius", 0.01f, 100.0f, &out->radius) && Colour(f, *o, where, "color", &out->color);
+}
 
-    bool Integer(const Json& object, const std::string& field, const std::string& where, int min, int max, int* out) {
-        const Json* value = engine::Member(object, field);
-        if (!value || !value->is_number_integer()) return Fail(where + field, "must be a whole number");
-        const long long number = value->get<long long>();
-        if (number < min || number > max) {
-            return Fail(where + field, "must lie between " + std::to_string(min) + " and " + std::to_string(max));
-        }
-        *out = static_cast<int>(number);
-        return true;
+bool Pool(ContentFields& f, const Json& pools, std::string_view name, int atLeast, int* out) {
+    if (!f.Integer(pools, "pools", name, 0, 1000, out)) return false;
+    if (*out < atLeast) {
+        return f.Fail(ContentFields::Path("pools", name), "must hold at least the cap of " + std::to_string(atLeast));
     }
-
-    bool Vector(const Json& object, const std::string& field, const std::string& where, engine::Vector3* out) {
-        const Json* value = engine::Member(object, field);
-        if (!value || !value->is_array() || value->size() != 3) return Fail(where + field, "must be three numbers");
-        for (size_t i = 0; i < 3; ++i) {
-            const Json& c = (*value)[i];
-            if (!c.is_number() || !std::isfinite(c.get<double>())) return Fail(where + field, "must be three numbers");
-            (*out)[static_cast<int>(i)] = c.get<float>();
-        }
-        return true;
-    }
-
-    bool Colour(const Json& object, const std::string& field, const std::string& where, engine::Color* out) {
-        engine::Vector3 rgb{0.0f, 0.0f, 0.0f};
-        if (!Vector(object, field, where, &rgb)) return false;
-        for (int i = 0; i < 3; ++i) {
-            if (rgb[i] < 0.0f || rgb[i] > 1.0f) return Fail(where + field, "must hold three values from 0 to 1");
-        }
-        *out = engine::Color{rgb.x, rgb.y, rgb.z, 1.0f};
-        return true;
-    }
-
-    bool Flock(const Json& spawn, const std::string& field, bool offsets, BirdsManager::FlockSpawn* out) {
-        const Json* o = Object(spawn, field, "spawn.");
-        if (!o) return false;
-        const std::string where = "spawn." + field + ".";
-        if (!Integer(*o, "cap", where, 0, 1000, &out->cap) ||
-            !Number(*o, "spawnWait", where, 0.01f, 600.0f, &out->spawnWait) ||
-            !Number(*o, "fullWait", where, 0.01f, 600.0f, &out->fullWait) ||
-            !Number(*o, "speed", where, 0.0f, 1000.0f, &out->speed) ||
-            !Number(*o, "health", where, 1.0f, 100000.0f, &out->health)) {
-            return false;
-        }
-        if (!offsets) return true;
-        if (!Number(*o, "minOffset", where, -1000.0f, 1000.0f, &out->minOffset) ||
-            !Number(*o, "maxOffset", where, -1000.0f, 1000.0f, &out->maxOffset)) {
-            return false;
-        }
-        if (out->minOffset > out->maxOffset) return Fail(where + "minOffset", "must not exceed maxOffset");
-        return true;
-    }
-
-    bool Look(const Json& looks, const std::string& field, BirdLook* out) {
-        const Json* o = Object(looks, field, "looks.");
-        if (!o) return false;
-        const std::string where = "looks." + field + ".";
-        return Number(*o, "length", where, 0.01f, 100.0f, &out->length) &&
-               Number(*o, "radius", where, 0.01f, 100.0f, &out->radius) && Colour(*o, "color", where, &out->color);
-    }
-
-    bool Pool(const Json& pools, const std::string& field, int atLeast, int* out) {
-        if (!Integer(pools, field, "pools.", 0, 1000, out)) return false;
-        if (*out < atLeast) return Fail("pools." + field, "must hold at least the cap of " + std::to_string(atLeast));
-        return true;
-    }
-};
+    return true;
+}
 
 }  // namespace
 
 bool LoadBirdsContent(const std::filesystem::path& file, BirdsContent* content, std::string* error) {
-    Reader r{file.filename().string(), error};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return r.Fail("the file", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string reason;
-    const std::optional<Json> document = engine::ParseJson(text.str(), &reason);
-    if (!document || !document->is_object()) return r.Fail("the file", "is not a JSON object: " + reason);
+    const std::optional<Json> document = ReadContentJson(file, error);
+    if (!document) return false;
+    ContentFields f(file.string(), error);
     const Json& doc = *document;
+    if (!f.Object(doc, "")) return false;
 
     BirdsContent c;
-    const Json* layers = r.Object(doc, "layers", "");
-    const Json* pools = layers ? r.Object(doc, "pools", "") : nullptr;
-    const Json* spawn = pools ? r.Object(doc, "spawn", "") : nullptr;
-    const Json* looks = spawn ? r.Object(doc, "looks", "") : nullptr;
-    const Json* effects = looks ? r.Object(doc, "effects", "") : nullptr;
-    const Json* awards = effects ? r.Object(doc, "awards", "") : nullptr;
-    const Json* colours = awards ? r.Object(*awards, "colors", "awards.") : nullptr;
+    const Json* layers = f.Record(doc, "", "layers");
+    const Json* pools = layers ? f.Record(doc, "", "pools") : nullptr;
+    const Json* spawn = pools ? f.Record(doc, "", "spawn") : nullptr;
+    const Json* looks = spawn ? f.Record(doc, "", "looks") : nullptr;
+    const Json* effects = looks ? f.Record(doc, "", "effects") : nullptr;
+    const Json* awards = effects ? f.Record(doc, "", "awards") : nullptr;
+    const Json* colours = awards ? f.Record(*awards, "awards", "colors") : nullptr;
     if (!colours) return false;
 
-    const Json* eagle = r.Object(*spawn, "eagle", "spawn.");
+    const Json* eagle = f.Record(*spawn, "spawn", "eagle");
     if (!eagle) return false;
-    if (!r.Integer(*layers, "birds", "layers.", 0, 31, &c.birdLayer) ||
-        !r.Integer(*layers, "awards", "layers.", 0, 31, &c.awardLayer) ||
-        !r.Integer(*layers, "effects", "layers.", 0, 31, &c.effectLayer) ||
-        !r.Flock(*spawn, "pigeon", true, &c.pigeonSpawn) || !r.Flock(*spawn, "crow", true, &c.crowSpawn) ||
-        !r.Flock(*spawn, "seagull", false, &c.seagullSpawn) ||
-        !r.Integer(*eagle, "minWait", "spawn.eagle.", 0, 600, &c.eagleSpawn.minWait) ||
-        !r.Integer(*eagle, "maxWait", "spawn.eagle.", 1, 600, &c.eagleSpawn.maxWait) ||
-        !r.Number(*eagle, "pigeonHuntSpeed", "spawn.eagle.", 0.1f, 1000.0f, &c.eagleSpawn.pigeonHuntSpeed) ||
-        !r.Number(*eagle, "crowHuntSpeed", "spawn.eagle.", 0.1f, 1000.0f, &c.eagleSpawn.crowHuntSpeed) ||
-        !r.Pool(*pools, "pigeons", c.pigeonSpawn.cap, &c.pigeons) || !r.Pool(*pools, "crows", c.crowSpawn.cap, &c.crows) ||
-        !r.Pool(*pools, "seagulls", c.seagullSpawn.cap, &c.seagulls) || !r.Pool(*pools, "eagles", 1, &c.eagles) ||
-        !r.Pool(*pools, "feathers", 1, &c.feathers) || !r.Pool(*pools, "explosions", 1, &c.explosions) ||
-        !r.Look(*looks, "pigeon", &c.pigeon) || !r.Look(*looks, "crow", &c.crow) ||
-        !r.Look(*looks, "seagull", &c.seagull) || !r.Look(*looks, "eagle", &c.eagle) ||
-        !r.Number(*effects, "featherTime", "effects.", 0.0f, 60.0f, &c.featherTime) ||
-        !r.Number(*effects, "featherSize", "effects.", 0.01f, 100.0f, &c.featherSize) ||
-        !r.Colour(*effects, "featherColor", "effects.", &c.featherColor) ||
-        !r.Number(*effects, "explosionTime", "effects.", 0.0f, 60.0f, &c.explosionTime) ||
-        !r.Number(*effects, "explosionRadius", "effects.", 0.1f, 1000.0f, &c.explosionRadius) ||
-        !r.Colour(*effects, "explosionColor", "effects.", &c.explosionColor) ||
-        !r.Vector(*awards, "maker", "awards.", &c.awardMaker) ||
-        !r.Number(*awards, "boxSize", "awards.", 0.01f, 100.0f, &c.boxSize) ||
-        !r.Colour(*colours, "time", "awards.colors.", &c.timeBoxColor) ||
-        !r.Colour(*colours, "explode", "awards.colors.", &c.explosionBoxColor) ||
-        !r.Colour(*colours, "score", "awards.colors.", &c.scoreBoxColor)) {
+    if (!f.Integer(*layers, "layers", "birds", 0, 31, &c.birdLayer) ||
+        !f.Integer(*layers, "layers", "awards", 0, 31, &c.awardLayer) ||
+        !f.Integer(*layers, "layers", "effects", 0, 31, &c.effectLayer) ||
+        !Flock(f, *spawn, "pigeon", true, &c.pigeonSpawn) || !Flock(f, *spawn, "crow", true, &c.crowSpawn) ||
+        !Flock(f, *spawn, "seagull", false, &c.seagullSpawn) ||
+        !f.Integer(*eagle, "spawn.eagle", "minWait", 0, 600, &c.eagleSpawn.minWait) ||
+        !f.Integer(*eagle, "spawn.eagle", "maxWait", 1, 600, &c.eagleSpawn.maxWait) ||
+        !f.Number(*eagle, "spawn.eagle", "pigeonHuntSpeed", 0.1f, 1000.0f, &c.eagleSpawn.pigeonHuntSpeed) ||
+        !f.Number(*eagle, "spawn.eagle", "crowHuntSpeed", 0.1f, 1000.0f, &c.eagleSpawn.crowHuntSpeed) ||
+        !Pool(f, *pools, "pigeons", c.pigeonSpawn.cap, &c.pigeons) || !Pool(f, *pools, "crows", c.crowSpawn.cap, &c.crows) ||
+        !Pool(f, *pools, "seagulls", c.seagullSpawn.cap, &c.seagulls) || !Pool(f, *pools, "eagles", 1, &c.eagles) ||
+        !Pool(f, *pools, "feathers", 1, &c.feathers) || !Pool(f, *pools, "explosions", 1, &c.explosions) ||
+        !Look(f, *looks, "pigeon", &c.pigeon) || !Look(f, *looks, "crow", &c.crow) ||
+        !Look(f, *looks, "seagull", &c.seagull) || !Look(f, *looks, "eagle", &c.eagle) ||
+        !f.Number(*effects, "effects", "featherTime", 0.0f, 60.0f, &c.featherTime) ||
+        !f.Number(*effects, "effects", "featherSize", 0.01f, 100.0f, &c.featherSize) ||
+        !Colour(f, *effects, "effects", "featherColor", &c.featherColor) ||
+        !f.Number(*effects, "effects", "explosionTime", 0.0f, 60.0f, &c.explosionTime) ||
+        !f.Number(*effects, "effects", "explosionRadius", 0.1f, 1000.0f, &c.explosionRadius) ||
+        !Colour(f, *effects, "effects", "explosionColor", &c.explosionColor) ||
+        !f.Vector3(*awards, "awards", "maker", &c.awardMaker) ||
+        !f.Number(*awards, "awards", "boxSize", 0.01f, 100.0f, &c.boxSize) ||
+        !Colour(f, *colours, "awards.colors", "time", &c.timeBoxColor) ||
+        !Colour(f, *colours, "awards.colors", "explode", &c.explosionBoxColor) ||
+        !Colour(f, *colours, "awards.colors", "score", &c.scoreBoxColor)) {
         return false;
     }
     if (c.eagleSpawn.maxWait <= c.eagleSpawn.minWait) {
-        return r.Fail("spawn.eagle.maxWait", "must be greater than minWait");
+        return f.Fail("spawn.eagle.maxWait", "must be greater than minWait");
     }
     *content = c;
     return true;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/data/json.h"
+#include "platform/math/vector.h"
 
 class ContentFields {
 public:
@@ -24,13 +25,24 @@ public:
 
     // The member, or nullptr after recording that it is missing.
     const engine::Json* Required(const engine::Json& object, const std::string& where, std::string_view name);
+    // The value is an object; its members are left to the caller.
+    bool Object(const engine::Json& value, const std::string& field);
     // The value is an object whose members are all among `known`.
     bool Object(const engine::Json& value, const std::string& field, std::initializer_list<std::string_view> known);
+    // The member is an object; its members are left to the caller.
+    const engine::Json* Record(const engine::Json& object, const std::string& where, std::string_view name);
     // The member is an array (possibly empty).
     const engine::Json* Array(const engine::Json& object, const std::string& where, std::string_view name);
     // The member is a JSON integer within [min, max].
     bool Integer(const engine::Json& object, const std::string& where, std::string_view name, long long min,
                  long long max, int* out);
+    // The member is a finite JSON number within [min, max].
+    bool Number(const engine::Json& object, const std::string& where, std::string_view name, float min, float max,
+                float* out);
+    // The member is a list of three finite JSON numbers.
+    bool Vector3(const engine::Json& object, const std::string& where, std::string_view name, engine::Vector3* out);
+    // The member is true or false.
+    bool Flag(const engine::Json& object, const std::string& where, std::string_view name, bool* out);
     // The member is a JSON string.
     bool Text(const engine::Json& object, const std::string& where, std::string_view name, std::string* out);
 

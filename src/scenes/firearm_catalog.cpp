@@ -1,138 +1,95 @@
 // Loading the weapons' authored values strictly: a missing or out-of-range value names its field.
 #include "scenes/firearm_catalog.h"
 
-#include <cmath>
-#include <fstream>
-#include <sstream>
-
-#include "platform/data/json.h"
+#include "scenes/content_fields.h"
+#include "scenes/content_file.h"
 
 namespace {
 
 using engine::Json;
 
-struct Reader {
-    std::string file;
-    std::string* error = nullptr;
+// The physics layers a shot meets, as the bit mask the ray cast takes.
+bool Mask(ContentFields& f, const Json& object, const std::string& where, std::string_view name, std::uint32_t* out) {
+    const Json* list = f.Array(object, where, name);
+    if (!list) return false;
+    const std::string field = ContentFields::Path(where, name);
+    if (list->empty()) return f.Fail(field, "must list layers");
+    std::uint32_t mask = 0;
+    for (const Json& layer : *list) {
+        if (!layer.is_number_integer() || layer.get<long long>() < 0 || layer.get<long long>() > 31) {
+            return f.Fail(field, "must list layers from 0 to 31");
+        }
+        mask |= 1u << layer.get<int>();
+    }
+    *out = mask;
+    return true;
+}
 
-    bool Fail(const std::string& field, const std::string& what) {
-        *error = file + ": " + field + " " + what;
+bool ReadFirearm(ContentFields& f, const Json& object, const std::string& where, FirearmValues* out) {
+    return f.Flag(object, where, "RepeatGun", &out->RepeatGun) &&
+           f.Number(object, where, "delayBetweenShots", 0.0f, 10.0f, &out->delayBetweenShots) &&
+           f.Number(object, where, "GunAnimaSpeed_Back", 0.01f, 1000.0f, &out->GunAnimaSpeed_Back) &&
+           f.Number(object, where, "GunAnimaSpeed_Front", 0.01f, 1000.0f, &out->GunAnimaSpeed_Front) &&
+           f.Number(object, where, "winceAmount", 0.0f, 10.0f, &out->winceAmount) &&
+           f.Integer(object, where, "SndIndex", 0, 16, &out->SndIndex) &&
+           Mask(f, object, where, "GunShotLayers", &out->GunShotMask) &&
+           f.Vector3(object, where, "muzzle", &out->muzzle);
+}
+
+bool ReadWeapon(ContentFields& f, const Json& object, const std::string& where, std::size_t index, WeaponEntry* entry) {
+    std::string name;
+    if (!f.Text(object, where, "type", &name)) return false;
+    const std::optional<gunType> type = gunTypeFromName(name);
+    if (!type || static_cast<std::size_t>(*type) != index) {
+        return f.Fail(ContentFields::Path(where, "type"), "must be the weapon of gunType " + std::to_string(index));
+    }
+    entry->type = *type;
+    if (!f.Text(object, where, "tag", &entry->tag)) return false;
+    if (entry->tag.empty()) return f.Fail(ContentFields::Path(where, "tag"), "must be the weapon object's tag");
+    if (!f.Vector3(object, where, "position", &entry->position) ||
+        !f.Vector3(object, where, "rotation", &entry->rotation) ||
+        !f.Number(object, where, "LoadTime", 0.0f, 5.0f, &entry->LoadTime) ||
+        !f.Number(object, where, "LoadSpeed", 0.0f, 1000.0f, &entry->LoadSpeed) ||
+        !f.Integer(object, where, "Ammu", 0, 100000, &entry->Ammu)) {
         return false;
     }
+    // The slingshot throws stones; its values are the slingshot section's.
+    if (entry->type == gunType::tirkaman) return true;
+    const Json* firearm = f.Record(object, where, "firearm");
+    return firearm && ReadFirearm(f, *firearm, ContentFields::Path(where, "firearm"), &entry->firearm);
+}
 
-    bool Number(const Json& object, const std::string& field, const std::string& where, float min, float max, float* out) {
-        const Json* value = engine::Member(object, field);
-        if (!value || !value->is_number()) return Fail(where + field, "must be a number");
-        const double number = value->get<double>();
-        if (!std::isfinite(number) || number < min || number > max) {
-            return Fail(where + field, "must lie between " + std::to_string(min) + " and " + std::to_string(max));
-        }
-        *out = static_cast<float>(number);
-        return true;
-    }
-
-    bool Integer(const Json& object, const std::string& field, const std::string& where, int min, int max, int* out) {
-        const Json* value = engine::Member(object, field);
-        if (!value || !value->is_number_integer()) return Fail(where + field, "must be a whole number");
-        const long long number = value->get<long long>();
-        if (number < min || number > max) {
-            return Fail(where + field, "must lie between " + std::to_string(min) + " and " + std::to_string(max));
-        }
-        *out = static_cast<int>(number);
-        return true;
-    }
-
-    bool Vector(const Json& object, const std::string& field, const std::string& where, engine::Vector3* out) {
-        const Json* value = engine::Member(object, field);
-        if (!value || !value->is_array() || value->size() != 3) return Fail(where + field, "must be three numbers");
-        for (int i = 0; i < 3; ++i) {
-            const Json& c = (*value)[static_cast<size_t>(i)];
-            if (!c.is_number() || !std::isfinite(c.get<double>())) return Fail(where + field, "must be three numbers");
-            (*out)[i] = c.get<float>();
-        }
-        return true;
-    }
-
-    bool Mask(const Json& object, const std::string& field, const std::string& where, std::uint32_t* out) {
-        const Json* value = engine::Member(object, field);
-        if (!value || !value->is_array() || value->empty()) return Fail(where + field, "must list layers");
-        std::uint32_t mask = 0;
-        for (const Json& layer : *value) {
-            if (!layer.is_number_integer() || layer.get<long long>() < 0 || layer.get<long long>() > 31) {
-                return Fail(where + field, "must list layers from 0 to 31");
-            }
-            mask |= 1u << layer.get<int>();
-        }
-        *out = mask;
-        return true;
-    }
-};
-
-bool ReadFirearm(Reader& r, const Json& object, const std::string& where, FirearmValues* out) {
-    const Json* repeatGun = engine::Member(object, "RepeatGun");
-    if (!repeatGun || !repeatGun->is_boolean()) return r.Fail(where + "RepeatGun", "must be true or false");
-    out->RepeatGun = repeatGun->get<bool>();
-    return r.Number(object, "delayBetweenShots", where, 0.0f, 10.0f, &out->delayBetweenShots) &&
-           r.Number(object, "GunAnimaSpeed_Back", where, 0.01f, 1000.0f, &out->GunAnimaSpeed_Back) &&
-           r.Number(object, "GunAnimaSpeed_Front", where, 0.01f, 1000.0f, &out->GunAnimaSpeed_Front) &&
-           r.Number(object, "winceAmount", where, 0.0f, 10.0f, &out->winceAmount) &&
-           r.Integer(object, "SndIndex", where, 0, 16, &out->SndIndex) &&
-           r.Mask(object, "GunShotLayers", where, &out->GunShotMask) &&
-           r.Vector(object, "muzzle", where, &out->muzzle);
+bool ReadSlingshot(ContentFields& f, const Json& slingshot, SlingshotValues* s) {
+    const std::string where = "slingshot";
+    return f.Integer(slingshot, where, "stones", 1, 100, &s->stones) &&
+           f.Vector3(slingshot, where, "StonePos", &s->StonePos) &&
+           f.Number(slingshot, where, "stoneMass", 0.01f, 1000.0f, &s->stoneMass) &&
+           f.Number(slingshot, where, "stoneRadius", 0.01f, 10.0f, &s->stoneRadius) &&
+           f.Number(slingshot, where, "DeactiveTime", 0.05f, 60.0f, &s->DeactiveTime) &&
+           f.Integer(slingshot, where, "stoneLayer", 0, 31, &s->stoneLayer) &&
+           f.Number(slingshot, where, "drawTime", 0.0f, 5.0f, &s->drawTime) &&
+           f.Number(slingshot, where, "throwTime", 0.01f, 5.0f, &s->throwTime);
 }
 
 }  // namespace
 
 bool LoadFirearmCatalog(const std::filesystem::path& file, FirearmCatalog* catalog, std::string* error) {
-    Reader r{file.filename().string(), error};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return r.Fail("the file", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string reason;
-    const std::optional<Json> document = engine::ParseJson(text.str(), &reason);
-    if (!document || !document->is_object()) return r.Fail("the file", "is not a JSON object: " + reason);
+    const std::optional<Json> document = ReadContentJson(file, error);
+    if (!document) return false;
+    ContentFields f(file.string(), error);
+    if (!f.Object(*document, "")) return false;
 
-    const Json* weapons = engine::Member(*document, "weapons");
-    if (!weapons || !weapons->is_array() || weapons->size() != catalog->weapons.size()) {
-        return r.Fail("weapons", "must list the five weapons in gunType order");
-    }
     FirearmCatalog loaded;
-    for (size_t i = 0; i < loaded.weapons.size(); ++i) {
+    const Json* weapons = f.Array(*document, "", "weapons");
+    if (!weapons) return false;
+    if (weapons->size() != loaded.weapons.size()) return f.Fail("weapons", "must list the five weapons in gunType order");
+    for (std::size_t i = 0; i < loaded.weapons.size(); ++i) {
+        const std::string where = ContentFields::Path("weapons", i);
         const Json& object = (*weapons)[i];
-        const std::string where = "weapons[" + std::to_string(i) + "].";
-        WeaponEntry& entry = loaded.weapons[i];
-        const std::optional<gunType> type = gunTypeFromName(engine::MemberText(object, "type"));
-        if (!type || static_cast<size_t>(*type) != i) return r.Fail(where + "type", "must be the weapon of gunType " + std::to_string(i));
-        entry.type = *type;
-        entry.tag = engine::MemberText(object, "tag");
-        if (entry.tag.empty()) return r.Fail(where + "tag", "must be the weapon object's tag");
-        if (!r.Vector(object, "position", where, &entry.position) || !r.Vector(object, "rotation", where, &entry.rotation) ||
-            !r.Number(object, "LoadTime", where, 0.0f, 5.0f, &entry.LoadTime) ||
-            !r.Number(object, "LoadSpeed", where, 0.0f, 1000.0f, &entry.LoadSpeed) ||
-            !r.Integer(object, "Ammu", where, 0, 100000, &entry.Ammu)) {
-            return false;
-        }
-        if (entry.type != gunType::tirkaman) {
-            const Json* firearm = engine::Member(object, "firearm");
-            if (!firearm || !firearm->is_object()) return r.Fail(where + "firearm", "must hold the firearm's values");
-            if (!ReadFirearm(r, *firearm, where + "firearm.", &entry.firearm)) return false;
-        }
+        if (!f.Object(object, where) || !ReadWeapon(f, object, where, i, &loaded.weapons[i])) return false;
     }
-
-    const Json* slingshot = engine::Member(*document, "slingshot");
-    if (!slingshot || !slingshot->is_object()) return r.Fail("slingshot", "must hold the stone pool's values");
-    SlingshotValues& s = loaded.slingshot;
-    if (!r.Integer(*slingshot, "stones", "slingshot.", 1, 100, &s.stones) ||
-        !r.Vector(*slingshot, "StonePos", "slingshot.", &s.StonePos) ||
-        !r.Number(*slingshot, "stoneMass", "slingshot.", 0.01f, 1000.0f, &s.stoneMass) ||
-        !r.Number(*slingshot, "stoneRadius", "slingshot.", 0.01f, 10.0f, &s.stoneRadius) ||
-        !r.Number(*slingshot, "DeactiveTime", "slingshot.", 0.05f, 60.0f, &s.DeactiveTime) ||
-        !r.Integer(*slingshot, "stoneLayer", "slingshot.", 0, 31, &s.stoneLayer) ||
-        !r.Number(*slingshot, "drawTime", "slingshot.", 0.0f, 5.0f, &s.drawTime) ||
-        !r.Number(*slingshot, "throwTime", "slingshot.", 0.01f, 5.0f, &s.throwTime)) {
-        return false;
-    }
+    const Json* slingshot = f.Record(*document, "", "slingshot");
+    if (!slingshot || !ReadSlingshot(f, *slingshot, &loaded.slingshot)) return false;
     *catalog = loaded;
     return true;
 }

@@ -4,69 +4,54 @@
 #include <algorithm>
 
 #include "platform/device/link_opener.h"
+#include "scenes/content_fields.h"
 #include "scenes/content_file.h"
 
 namespace {
 
 using engine::Json;
 
-bool ReadScene(const Json& list, const std::string& where, const std::vector<PanelsType>& required,
-               std::vector<PanelEntry>* out, std::string* error) {
-    if (!list.is_array()) {
-        *error = where + ": must be an array";
-        return false;
+// A panel kind named by the member; the member must be present unless `optional`, and an
+// optional one left empty names no panel.
+bool PanelKind(ContentFields& f, const Json& item, const std::string& at, std::string_view name, bool optional,
+               PanelsType* out) {
+    if (optional && !engine::Member(item, name)) return true;
+    std::string text;
+    if (!f.Text(item, at, name, &text)) return false;
+    if (optional && text.empty()) return true;
+    const std::optional<PanelsType> kind = PanelsTypeFromName(text);
+    if (!kind || *kind == PanelsType::none) return f.Fail(ContentFields::Path(at, name), "\"" + text + "\" is not a panel kind");
+    *out = *kind;
+    return true;
+}
+
+bool ReadPanel(ContentFields& f, const Json& item, const std::string& at, PanelEntry* entry) {
+    if (!f.Object(item, at, {"kind", "type", "previous", "shown"})) return false;
+    if (!PanelKind(f, item, at, "kind", false, &entry->kind)) return false;
+    std::string type;
+    if (!f.Text(item, at, "type", &type)) return false;
+    const std::optional<PanelStateType> parsedType = PanelStateTypeFromName(type);
+    if (!parsedType) {
+        return f.Fail(ContentFields::Path(at, "type"), "must be \"none\", \"Overlay\", \"NotOverlay\" or \"Freeze\"");
     }
+    entry->type = *parsedType;
+    if (!PanelKind(f, item, at, "previous", true, &entry->previous)) return false;
+    return !engine::Member(item, "shown") || f.Flag(item, at, "shown", &entry->shown);
+}
+
+bool ReadScene(ContentFields& f, const Json& scenes, std::string_view scene, const std::vector<PanelsType>& required,
+               std::vector<PanelEntry>* out) {
+    const Json* list = f.Array(scenes, "scenes", scene);
+    if (!list) return false;
+    const std::string where = ContentFields::Path("scenes", scene);
     std::vector<PanelEntry> entries;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& item = list[i];
-        const std::string at = where + "[" + std::to_string(i) + "]";
-        if (!item.is_object()) {
-            *error = at + ": must be an object";
-            return false;
-        }
-        for (const auto& [key, value] : item.items()) {
-            if (key != "kind" && key != "type" && key != "previous" && key != "shown") {
-                *error = at + "." + key + ": unknown field";
-                return false;
-            }
-        }
+    for (size_t i = 0; i < list->size(); ++i) {
+        const std::string at = ContentFields::Path(where, i);
         PanelEntry entry;
-        const std::string kind = engine::MemberText(item, "kind");
-        const std::optional<PanelsType> parsedKind = PanelsTypeFromName(kind);
-        if (!parsedKind || *parsedKind == PanelsType::none) {
-            *error = at + ".kind: \"" + kind + "\" is not a panel kind";
-            return false;
-        }
-        entry.kind = *parsedKind;
-        const std::string type = engine::MemberText(item, "type");
-        const std::optional<PanelStateType> parsedType = PanelStateTypeFromName(type);
-        if (!parsedType) {
-            *error = at + ".type: must be \"none\", \"Overlay\", \"NotOverlay\" or \"Freeze\"";
-            return false;
-        }
-        entry.type = *parsedType;
-        const std::string previous = engine::MemberText(item, "previous");
-        if (!previous.empty()) {
-            const std::optional<PanelsType> parsedPrevious = PanelsTypeFromName(previous);
-            if (!parsedPrevious || *parsedPrevious == PanelsType::none) {
-                *error = at + ".previous: \"" + previous + "\" is not a panel kind";
-                return false;
-            }
-            entry.previous = *parsedPrevious;
-        }
-        if (const Json* shown = engine::Member(item, "shown")) {
-            if (!shown->is_boolean()) {
-                *error = at + ".shown: must be true or false";
-                return false;
-            }
-            entry.shown = shown->get<bool>();
-        }
+        if (!ReadPanel(f, (*list)[i], at, &entry)) return false;
         const bool duplicate = std::any_of(entries.begin(), entries.end(),
                                            [&](const PanelEntry& e) { return e.kind == entry.kind; });
-        if (duplicate) {
-            *error = at + ".kind: \"" + kind + "\" is listed twice";
-            return false;
-        }
+        if (duplicate) return f.Fail(ContentFields::Path(at, "kind"), "\"" + std::string(Name(entry.kind)) + "\" is listed twice");
         entries.push_back(entry);
     }
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -74,22 +59,18 @@ bool ReadScene(const Json& list, const std::string& where, const std::vector<Pan
         const auto target = std::find_if(entries.begin(), entries.end(),
                                          [&](const PanelEntry& e) { return e.kind == entries[i].previous; });
         if (target == entries.end() || target->type != PanelStateType::NotOverlay) {
-            *error = where + "[" + std::to_string(i) + "].previous: must name a page (NotOverlay) of the same scene";
-            return false;
+            return f.Fail(ContentFields::Path(ContentFields::Path(where, i), "previous"),
+                          "must name a page (NotOverlay) of the same scene");
         }
     }
     for (PanelsType kind : required) {
         const bool present = std::any_of(entries.begin(), entries.end(), [kind](const PanelEntry& e) { return e.kind == kind; });
-        if (!present) {
-            *error = where + ": the panel \"" + std::string(Name(kind)) + "\" is missing";
-            return false;
-        }
+        if (!present) return f.Fail(where, "the panel \"" + std::string(Name(kind)) + "\" is missing");
     }
     const auto exitPanel = std::find_if(entries.begin(), entries.end(),
                                         [](const PanelEntry& e) { return e.kind == PanelsType::ExitPanel; });
     if (exitPanel != entries.end() && exitPanel->type != PanelStateType::Overlay) {
-        *error = where + ": the panel \"ExitPanel\" must be an Overlay, which the back key opens and closes";
-        return false;
+        return f.Fail(where, "the panel \"ExitPanel\" must be an Overlay, which the back key opens and closes");
     }
     *out = std::move(entries);
     return true;
@@ -117,32 +98,22 @@ const std::vector<PanelsType>& MainPanelKinds() {
 bool LoadPanelCatalog(const std::filesystem::path& file, PanelCatalog* out, std::string* error) {
     const std::optional<Json> document = ReadContentJson(file, error);
     if (!document) return false;
-    const std::string name = file.string();
+    ContentFields f(file.string(), error);
     PanelCatalog catalog;
-    catalog.webSite = engine::MemberText(*document, "webSite");
+    if (!f.Text(*document, "", "webSite", &catalog.webSite)) return false;
     if (!engine::IsWebAddress(catalog.webSite) || catalog.webSite.back() == '/') {
-        *error = name + ": webSite: must be an http or https address without a trailing '/'";
+        return f.Fail("webSite", "must be an http or https address without a trailing '/'");
+    }
+    const Json* scenes = f.Record(*document, "", "scenes");
+    if (!scenes || !ReadScene(f, *scenes, "Menu new", MenuPanelKinds(), &catalog.menu) ||
+        !ReadScene(f, *scenes, "Main", MainPanelKinds(), &catalog.main)) {
         return false;
     }
-    const Json* scenes = engine::Member(*document, "scenes");
-    const Json* menu = scenes ? engine::Member(*scenes, "Menu new") : nullptr;
-    const Json* main = scenes ? engine::Member(*scenes, "Main") : nullptr;
-    if (!menu) {
-        *error = name + ": scenes.Menu new: missing";
-        return false;
-    }
-    if (!main) {
-        *error = name + ": scenes.Main: missing";
-        return false;
-    }
-    if (!ReadScene(*menu, name + ": scenes.Menu new", MenuPanelKinds(), &catalog.menu, error)) return false;
-    if (!ReadScene(*main, name + ": scenes.Main", MainPanelKinds(), &catalog.main, error)) return false;
     const long shownPages = std::count_if(catalog.menu.begin(), catalog.menu.end(), [](const PanelEntry& e) {
         return e.shown && e.type == PanelStateType::NotOverlay;
     });
     if (shownPages != 1) {
-        *error = name + ": scenes.Menu new: exactly one page must be shown when the menu opens (its start page)";
-        return false;
+        return f.Fail("scenes.Menu new", "exactly one page must be shown when the menu opens (its start page)");
     }
     *out = std::move(catalog);
     return true;

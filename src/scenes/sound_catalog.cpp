@@ -1,9 +1,11 @@
 // Loading and synthesising the sound list.
 #include "scenes/sound_catalog.h"
 
+#include <limits>
 #include <map>
 
 #include "platform/media/sound_synth.h"
+#include "scenes/content_fields.h"
 #include "scenes/content_file.h"
 
 namespace {
@@ -24,37 +26,56 @@ const std::map<std::string, float engine::SoundLayer::*, std::less<>>& NumberFie
     return fields;
 }
 
-bool ReadLayer(const Json& json, const std::string& where, engine::SoundLayer* layer, std::string* error) {
-    if (!json.is_object()) {
-        *error = where + ": must be an object";
-        return false;
-    }
+// Any member may be left out; the ranges are the synthesiser's, checked once the sound is whole.
+bool ReadLayer(ContentFields& f, const Json& json, const std::string& where, engine::SoundLayer* layer) {
+    if (!f.Object(json, where)) return false;
     for (const auto& [key, value] : json.items()) {
-        const std::string field = where + "." + key;
         if (key == "wave") {
-            const std::optional<engine::Waveform> wave =
-                value.is_string() ? engine::WaveformFromName(value.get<std::string>()) : std::nullopt;
+            std::string name;
+            if (!f.Text(json, where, key, &name)) return false;
+            const std::optional<engine::Waveform> wave = engine::WaveformFromName(name);
             if (!wave) {
-                *error = field + ": must be \"sine\", \"square\", \"saw\", \"triangle\" or \"noise\"";
-                return false;
+                return f.Fail(ContentFields::Path(where, key),
+                              "must be \"sine\", \"square\", \"saw\", \"triangle\" or \"noise\"");
             }
             layer->wave = *wave;
         } else if (key == "repeats") {
-            if (!value.is_number_integer()) {
-                *error = field + ": must be a whole number";
+            if (!f.Integer(json, where, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                           &layer->repeats)) {
                 return false;
             }
-            layer->repeats = value.get<int>();
         } else if (auto it = NumberFields().find(key); it != NumberFields().end()) {
-            if (!value.is_number()) {
-                *error = field + ": must be a number";
+            if (!f.Number(json, where, key, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max(),
+                          &(layer->*(it->second)))) {
                 return false;
             }
-            layer->*(it->second) = value.get<float>();
         } else {
-            *error = field + ": unknown field";
-            return false;
+            return f.Fail(ContentFields::Path(where, key), "is not a field of this record");
         }
+    }
+    return true;
+}
+
+bool ReadSound(ContentFields& f, const Json& entry, const std::string& where, std::size_t index,
+               engine::SoundDescription* description) {
+    if (!f.Object(entry, where)) return false;
+    const Json* number = f.Required(entry, where, "number");
+    if (!number) return false;
+    if (!number->is_number_integer() || number->get<long long>() != static_cast<long long>(index)) {
+        return f.Fail(ContentFields::Path(where, "number"), "must be " + std::to_string(index) + ", its place in the list");
+    }
+    if (!f.Text(entry, where, "name", &description->name)) return false;
+    if (description->name.empty()) return f.Fail(ContentFields::Path(where, "name"), "must not be empty");
+    const Json* layers = f.Array(entry, where, "layers");
+    if (!layers) return false;
+    const std::string layersField = ContentFields::Path(where, "layers");
+    for (std::size_t l = 0; l < layers->size(); ++l) {
+        engine::SoundLayer layer;
+        if (!ReadLayer(f, (*layers)[l], ContentFields::Path(layersField, l), &layer)) return false;
+        description->layers.push_back(layer);
+    }
+    if (const std::optional<std::string> fault = engine::CheckSoundDescription(*description)) {
+        return f.Fail(where, *fault);
     }
     return true;
 }
@@ -64,47 +85,17 @@ bool ReadLayer(const Json& json, const std::string& where, engine::SoundLayer* l
 bool LoadSoundCatalog(const std::filesystem::path& file, SoundCatalog* out, std::string* error) {
     const std::optional<Json> document = ReadContentJson(file, error);
     if (!document) return false;
-    const std::string name = file.string();
-    const Json* sounds = engine::Member(*document, "sounds");
-    if (!sounds || !sounds->is_array()) {
-        *error = name + ": sounds: must be an array";
-        return false;
-    }
+    ContentFields f(file.string(), error);
+    const Json* sounds = f.Array(*document, "", "sounds");
+    if (!sounds) return false;
     if (sounds->size() < kMinimumSoundCount) {
-        *error = name + ": sounds: the game plays sounds 0 to 16, so at least " +
-                 std::to_string(kMinimumSoundCount) + " are needed";
-        return false;
+        return f.Fail("sounds", "the game plays sounds 0 to 16, so at least " + std::to_string(kMinimumSoundCount) +
+                                    " are needed");
     }
     SoundCatalog catalog;
-    for (size_t i = 0; i < sounds->size(); ++i) {
-        const Json& entry = (*sounds)[i];
-        const std::string where = name + ": sounds[" + std::to_string(i) + "]";
-        const Json* number = engine::Member(entry, "number");
-        if (!number || !number->is_number_integer() || number->get<long long>() != static_cast<long long>(i)) {
-            *error = where + ".number: must be " + std::to_string(i) + ", its place in the list";
-            return false;
-        }
-        const Json* soundName = engine::Member(entry, "name");
-        const Json* layers = engine::Member(entry, "layers");
-        if (!soundName || !soundName->is_string() || soundName->get<std::string>().empty()) {
-            *error = where + ".name: must be a text";
-            return false;
-        }
-        if (!layers || !layers->is_array()) {
-            *error = where + ".layers: must be an array";
-            return false;
-        }
+    for (std::size_t i = 0; i < sounds->size(); ++i) {
         engine::SoundDescription description;
-        description.name = soundName->get<std::string>();
-        for (size_t l = 0; l < layers->size(); ++l) {
-            engine::SoundLayer layer;
-            if (!ReadLayer((*layers)[l], where + ".layers[" + std::to_string(l) + "]", &layer, error)) return false;
-            description.layers.push_back(layer);
-        }
-        if (const std::optional<std::string> fault = engine::CheckSoundDescription(description)) {
-            *error = where + ": " + *fault;
-            return false;
-        }
+        if (!ReadSound(f, (*sounds)[i], ContentFields::Path("sounds", i), i, &description)) return false;
         catalog.clips.push_back(engine::SynthesizeSound(description));
     }
     *out = std::move(catalog);

@@ -55,8 +55,8 @@ TEST(BirdsContent, FaultyFilesAreRefusedWithTheirField) {
         {Replace(good, "\"maxWait\": 7", "\"maxWait\": 5"), "spawn.eagle.maxWait"},
         {Replace(good, "\"color\": [0.55, 0.58, 0.66]", "\"color\": [0.55, 1.58, 0.66]"), "looks.pigeon.color"},
         {Replace(good, "\"explosionRadius\": 8.0,", ""), "effects.explosionRadius"},
-        {"[1, 2]", "the file"},
-        {"{\"layers\": ", "the file"},
+        {"[1, 2]", "the document: must be an object"},
+        {"{\"layers\": ", "not JSON"},
     };
     for (const Case& c : cases) {
         const std::filesystem::path file = folder / "birds.json";

@@ -105,10 +105,10 @@ TEST(SoundList, MalformedDescriptionsAreRefusedWithTheField) {
     };
     const Case cases[] = {
         {"not JSON", "{\"sounds\": [", "not JSON"},
-        {"no list", R"({"sound": []})", "sounds: must be an array"},
+        {"no list", R"({"sound": []})", "sounds: missing"},
         {"too few", list(fine, 10), "at least 17"},
         {"unknown wave", list(R"({"number": 0, "name": "a", "layers": [{"wave": "hum"}]})", 16), "sounds[0].layers[0].wave"},
-        {"misspelt field", list(R"({"number": 0, "name": "a", "layers": [{"duraton": 1}]})", 16), "sounds[0].layers[0].duraton: unknown field"},
+        {"misspelt field", list(R"({"number": 0, "name": "a", "layers": [{"duraton": 1}]})", 16), "sounds[0].layers[0].duraton: is not a field of this record"},
         {"text for a number", list(R"({"number": 0, "name": "a", "layers": [{"volume": "loud"}]})", 16), "layers[0].volume: must be a number"},
         {"out of range", list(R"({"number": 0, "name": "a", "layers": [{"volume": 2}]})", 16), "volume must lie between 0 and 1"},
         {"out of order", list(R"({"number": 3, "name": "a", "layers": [{"wave": "sine"}]})", 16), "sounds[0].number: must be 0"},
