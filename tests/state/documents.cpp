@@ -5,23 +5,6 @@
 
 namespace state_tests {
 
-std::string GunDocument(const std::vector<GunRecord>& records) {
-    engine::Json guns = engine::Json::array();
-    for (const GunRecord& r : records) {
-        engine::Json entry = engine::Json::object();
-        entry["type"] = std::string(Name(r.type));
-        entry["defaultAmmo"] = std::to_string(r.ammo);
-        entry["state"] = std::string(Name(r.state));
-        entry["price"] = std::to_string(r.price);
-        entry["GunUnlockGroup"] = std::to_string(r.unlockGroup);
-        entry["newAmmoPrice"] = std::to_string(r.ammoPrice);
-        guns.push_back(std::move(entry));
-    }
-    engine::Json document = engine::Json::object();
-    document["AllGuns"] = std::move(guns);
-    return document.dump();
-}
-
 std::vector<GunRecord> SceneGuns() {
     return {
         {gunType::tirkaman, 20, gunState::open, 0, 0, 0},

@@ -5,21 +5,12 @@
 #include <vector>
 
 #include "state/gun_types.h"
+#include "support/gun_document.h"
 
 namespace state_tests {
 
-struct GunRecord {
-    gunType type = gunType::none;
-    int ammo = 0;
-    gunState state = gunState::locked;
-    int price = 0;
-    int unlockGroup = 0;
-    int ammoPrice = 0;
-};
-
-// {"AllGuns":[{"type":..,"defaultAmmo":..,"state":..,"price":..,"GunUnlockGroup":..,
-// "newAmmoPrice":..},..]} in compact form, every value a JSON string.
-std::string GunDocument(const std::vector<GunRecord>& records);
+using testing_support::GunDocument;
+using testing_support::GunRecord;
 
 // A weapon list like the scene's: slingshot owned, pistol for sale, the rest locked.
 std::vector<GunRecord> SceneGuns();

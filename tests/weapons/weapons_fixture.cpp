@@ -13,23 +13,6 @@
 
 namespace weapons_testing {
 
-std::string GunDocument(const std::vector<GunRecord>& records) {
-    engine::Json entries = engine::Json::array();
-    for (const GunRecord& r : records) {
-        engine::Json entry;
-        entry["type"] = std::string(Name(r.type));
-        entry["defaultAmmo"] = std::to_string(r.ammo);
-        entry["state"] = std::string(Name(r.state));
-        entry["price"] = std::to_string(r.price);
-        entry["GunUnlockGroup"] = std::to_string(r.unlockGroup);
-        entry["newAmmoPrice"] = std::to_string(r.ammoPrice);
-        entries.push_back(entry);
-    }
-    engine::Json document;
-    document["AllGuns"] = entries;
-    return engine::DumpJson(document);
-}
-
 std::vector<GunRecord> OwnedGuns() {
     return {{gunType::tirkaman, 0, gunState::open, 0, 0, 0},
             {gunType::colt, 30, gunState::open, 100, 0, 10},

@@ -11,6 +11,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
 #include "support/engine_fixture.h"
+#include "support/gun_document.h"
 #include "support/temp_store.h"
 #include "state/gun_types.h"
 #include "weapons/gun.h"
@@ -22,17 +23,9 @@ class AudioPlayer;
 
 namespace weapons_testing {
 
-struct GunRecord {
-    gunType type = gunType::none;
-    int ammo = 0;
-    gunState state = gunState::open;
-    int price = 0;
-    int unlockGroup = 0;
-    int ammoPrice = 0;
-};
+using testing_support::GunDocument;
+using testing_support::GunRecord;
 
-// The gun document as the first run writes it.
-std::string GunDocument(const std::vector<GunRecord>& records);
 // Every weapon owned, with prices: colt 100 (ammo 10), shotgun 250 (15), AK47 400 (20),
 // M4 600 (25).
 std::vector<GunRecord> OwnedGuns();
