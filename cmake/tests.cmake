@@ -4,7 +4,7 @@ add_library(ff_test_support STATIC ${SUPPORT_SOURCES})
 target_include_directories(ff_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(ff_test_support PUBLIC ff_game GTest::gtest GTest::gmock)
 target_compile_definitions(ff_test_support PUBLIC
-  FF_GAME_BINARY="$<TARGET_FILE:featherfall>")
+  FF_GAME_BINARY="$<TARGET_FILE:featherfall>" FF_BUILD_DIR="${CMAKE_BINARY_DIR}")
 
 file(GLOB TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(dir ${TEST_DIRS})

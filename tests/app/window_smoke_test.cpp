@@ -127,6 +127,10 @@ TEST(WindowSmokeTest, APlayedLevelShowsBackdropBirdsCrosshairAndTexts) {
         ++checked;
     }
     EXPECT_EQ(checked, 2) << report["texts"].dump();
+    // The last screenshot stays in the build folder for a person to look at.
+    std::error_code copyError;
+    std::filesystem::copy_file(shot, std::filesystem::path(FF_BUILD_DIR) / "smoke_screenshot.png",
+                               std::filesystem::copy_options::overwrite_existing, copyError);
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }
 
