@@ -6,6 +6,8 @@
 
 #include "level/application_methods.h"
 #include "level/finish_panel.h"
+#include "menus/error_panel.h"
+#include "menus/main_loading.h"
 #include "menus/panel_navigator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -68,6 +70,13 @@ void UIManager::Update() {
 bool UIManager::AnswerBackKey() {
     panelNavigator* navigator = panelNavigator::Instance;
     if (!navigator) return false;
+    // In the level scene only the display answers the key, so it also keeps the navigator's own
+    // first rules: nothing while the waiting indicator shows; the message panel closes first.
+    if (MainLoading::Instance && MainLoading::Instance->IsLoadingActive()) return true;
+    if (ErrorPanel::Instance && ErrorPanel::Instance->IsErrorPanelActive()) {
+        ErrorPanel::Instance->CloseErrorPanel();
+        return true;
+    }
     if (PanelActive(*navigator, PanelsType::ConfirmPanel)) {
         navigator->ShowPanelOverlay(PanelsType::ConfirmPanel);
         return true;

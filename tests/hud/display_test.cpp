@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "hud_fixture.h"
+#include "menus/error_panel.h"
+#include "menus/main_loading.h"
 #include "menus/panel_level_info.h"
 #include "platform/ui/slider.h"
 
@@ -112,4 +114,21 @@ TEST_F(LevelSceneTest, BackKeyOnTheResultPanelReturnsToTheMenu) {
     TapBackKey();
     h.Frames(3);
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Menu new");
+}
+
+TEST_F(LevelSceneTest, BackKeyWaitsForTheIndicatorAndClosesAMessageFirst) {
+    StartLevel();
+    PressStart();
+    MainLoading::Instance->ShowWaiting();
+    TapBackKey();
+    EXPECT_FALSE(PanelShown(PanelsType::ExitPanel));
+    MainLoading::Instance->Hide();
+
+    ErrorPanel::Instance->ShowTheseErrors(std::vector<std::string>{"No connection"});
+    ASSERT_TRUE(ErrorPanel::Instance->IsErrorPanelActive());
+    TapBackKey();
+    EXPECT_FALSE(ErrorPanel::Instance->IsErrorPanelActive());
+    EXPECT_FALSE(PanelShown(PanelsType::ExitPanel));
+    TapBackKey();
+    EXPECT_TRUE(PanelShown(PanelsType::ExitPanel));
 }
