@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "game/game_session.h"
+#include "game/mission_start.h"
+#include "platform/core/time.h"
 #include "platform/core/log.h"
 #include "support/temp_store.h"
 
@@ -24,7 +26,13 @@ void BM_HeadlessLevelMinute(benchmark::State& state) {
         }
         session->engine().Step(1.0 / 60.0);
         session->EnterLevel(LevelChoice{0, 0}, &error);
-        session->engine().Step(1.0 / 60.0);
+        // The player reads the mission and presses start; the minute is timed from there.
+        for (int frame = 0; frame < 600 && !PressMissionStartIfShown(); ++frame) session->engine().Step(1.0 / 60.0);
+        session->engine().Step(1.0 / 60.0);  // the tap arrives
+        if (engine::Time::timeScale() == 0.0f) {
+            state.SkipWithError("the level did not start");
+            break;
+        }
         state.ResumeTiming();
         for (int frame = 0; frame < 3600; ++frame) session->engine().Step(1.0 / 60.0);
         state.PauseTiming();
