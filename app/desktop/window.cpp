@@ -13,6 +13,15 @@ bool Window::Open(const std::string& title, int width, int height, bool vsync, s
         *error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
     }
+    // Without a display SDL falls back to drawing nowhere; a game nobody can see is refused
+    // unless that driver was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+        *error = "no display to open a window on (set DISPLAY, or play with --headless)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

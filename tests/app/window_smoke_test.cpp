@@ -149,3 +149,15 @@ TEST(WindowSmokeTest, TheBenchmarkReportsFrameTimesAndRate) {
     for (const char* part : {" frames 59 ", " median ", " ms p99 ", " ms fps "}) EXPECT_NE(line.find(part), std::string::npos) << line;
     EXPECT_NE(line.find("birds drawn"), std::string::npos) << line;
 }
+
+TEST(WindowSmokeTest, WithoutADisplayTheWindowIsRefusedClearly) {
+    // SDL would otherwise fall back to drawing nowhere, a game nobody can see.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    const std::filesystem::path folder = testing_support::MakeTempFolder();
+    const testing_support::GameRun run = testing_support::RunGame({"--data-dir", (folder / "data").string(), "--frames", "5"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    std::filesystem::remove_all(folder);
+}
