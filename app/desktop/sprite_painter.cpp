@@ -207,7 +207,8 @@ void Spinner(ImDrawList& list, const Frame& f, ImVec4 tint, float time) {
 }  // namespace
 
 void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, const SpriteState& state) {
-    if (max.x <= min.x || max.y <= min.y) return;
+    // An invisible picture (a press catcher) costs the software rasteriser a whole blended area.
+    if (max.x <= min.x || max.y <= min.y || tint.w <= 0.0f) return;
     const float shade = state.disabled ? 0.6f : state.pressed ? 0.78f : state.hovered ? 1.08f : 1.0f;
     const float height = max.y - min.y;
     if (name == "Dim" || name == "LockLayer") {
