@@ -30,11 +30,17 @@ struct PhysicsFixture {
         scene = h.engine().activeScene();
     }
 
-    engine::GameObject& Sphere(const std::string& name, engine::Vector3 at, float radius, bool trigger,
-                               int layer = 0) {
+    // An object on a layer at a place; its collider comes next, then the entry log.
+    engine::GameObject& Placed(const std::string& name, engine::Vector3 at, int layer) {
         engine::GameObject& o = scene->CreateObject(name);
         o.SetLayer(layer);
         o.transform().SetPosition(at);
+        return o;
+    }
+
+    engine::GameObject& Sphere(const std::string& name, engine::Vector3 at, float radius, bool trigger,
+                               int layer = 0) {
+        engine::GameObject& o = Placed(name, at, layer);
         auto& c = o.AddComponent<engine::SphereCollider>();
         c.radius = radius;
         c.isTrigger = trigger;
@@ -44,9 +50,7 @@ struct PhysicsFixture {
 
     engine::GameObject& Box(const std::string& name, engine::Vector3 at, engine::Vector3 size, bool trigger,
                             int layer = 0) {
-        engine::GameObject& o = scene->CreateObject(name);
-        o.SetLayer(layer);
-        o.transform().SetPosition(at);
+        engine::GameObject& o = Placed(name, at, layer);
         auto& c = o.AddComponent<engine::BoxCollider>();
         c.size = size;
         c.isTrigger = trigger;
