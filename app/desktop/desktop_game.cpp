@@ -117,7 +117,7 @@ int DesktopGame::Run() {
     engine::Engine& engine = session_.engine();
     const std::optional<unsigned long long> frameLimit = options_.benchFrames ? options_.benchFrames : options_.frames;
     if (frameLimit) stats_.Reserve(static_cast<size_t>(*frameLimit));
-    if (options_.autoplay || options_.benchFrames) PlayerBot::Attach(engine);
+    if (options_.autoplay || options_.benchFrames) PlayerBot::Attach(engine, options_.skill);
 
     double last = Now();
     unsigned long long frames = 0;

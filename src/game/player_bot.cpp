@@ -77,8 +77,9 @@ float WrapSigned(float degrees) {
 
 }  // namespace
 
-PlayerBot& PlayerBot::Attach(engine::Engine& engine) {
+PlayerBot& PlayerBot::Attach(engine::Engine& engine, BotSkill skill) {
     PlayerBot& bot = engine.System<PlayerBot>();
+    bot.hand_ = HandOf(skill);
     if (!bot.seeded_) {
         bot.Seed(engine.random().Next());
         bot.seeded_ = true;
@@ -137,7 +138,7 @@ bool PlayerBot::StartLevelFromMissionPanel() {
     }
     const double now = engine::Time::realtimeSinceStartup();
     if (missionSeenAt_ < 0.0) missionSeenAt_ = now;
-    if (now - missionSeenAt_ >= kStartDelay) {
+    if (now - missionSeenAt_ >= hand_.startDelay) {
         if (GameObject* start = FindChild(mission->gameObject(), "StartButton")) {
             if (engine::EventSystem::Current().Click(*start)) missionSeenAt_ = now;
         }
@@ -180,6 +181,7 @@ void PlayerBot::OnRender() {
         PlaySlingshot(nullptr, 180.0f, 0.0f);
         return;
     }
+    WaverWhileHolding();
     float tolerance = 0.0f;
     // Where the bot means to point, as its hand holds it: a little off, now and then.
     const Vector3 direction = engine::rot::Euler(wobblePitch_, wobbleYaw_, 0.0f) * AimPoint(*target, slingshot, &tolerance);
@@ -287,7 +289,7 @@ GameObject* PlayerBot::PickTarget(engine::Scene&, bool slingshot) {
     if (best != target_) {
         target_ = best;
         // A moment to find the new bird in the picture.
-        pauseUntil_ = engine::Time::time() + random_.Range(0.15f, 0.35f);
+        pauseUntil_ = engine::Time::time() + random_.Range(hand_.reactionMin, hand_.reactionMax);
         Wobble();
     }
     return target_;
@@ -343,7 +345,7 @@ void PlayerBot::TurnTowards(const Vector3& direction) {
     if (!look_) return;
     const float yaw = glm::degrees(std::atan2(direction.x, direction.z));
     const float pitch = glm::degrees(std::asin(std::clamp(direction.y, -1.0f, 1.0f)));
-    const float step = kTurnSpeed * engine::Time::deltaTime();
+    const float step = hand_.turnSpeed * engine::Time::deltaTime();
     const float dy = std::clamp(WrapSigned(yaw - look_->yaw()), -step, step);
     const float dp = std::clamp(pitch - look_->pitch(), -step, step);
     look_->SetLook(look_->yaw() + dy, look_->pitch() + dp);
@@ -404,8 +406,14 @@ void PlayerBot::PlaySlingshot(const GameObject* target, float aimError, float to
 }
 
 void PlayerBot::Wobble() {
-    wobbleYaw_ = random_.Range(-kAimWobble, kAimWobble);
-    wobblePitch_ = random_.Range(-kAimWobble, kAimWobble);
+    wobbleYaw_ = random_.Range(-hand_.aimWobble, hand_.aimWobble);
+    wobblePitch_ = random_.Range(-hand_.aimWobble, hand_.aimWobble);
+}
+
+void PlayerBot::WaverWhileHolding() {
+    if (hand_.steadyMax <= 0.0f || engine::Time::time() < steadyUntil_) return;
+    Wobble();
+    steadyUntil_ = engine::Time::time() + random_.Range(hand_.steadyMin, hand_.steadyMax);
 }
 
 void PlayerBot::Press() {

@@ -1,5 +1,6 @@
 // Registers the two scenes; each is built by its subsystems' builders in a fixed order.
 #include "platform/core/engine.h"
+#include "level/level_music.h"
 #include "scenes/game_content.h"
 #include "scenes/menu_weapons.h"
 #include "scenes/scene_parts.h"
@@ -19,6 +20,7 @@ void RegisterGameScenes(const GameContent& content) {
         BuildLevelSpine(ctx);
         BuildMainWeapons(ctx);
         BuildMainBirds(ctx);
+        BuildLevelMusic(ctx);
         BuildMainHud(ctx);
     });
 }

@@ -1,0 +1,29 @@
+// One level played by the player bot from a fresh data folder, with only that level open, as a
+// measure of how hard the level is for a player of the given skill. Shared by the difficulty
+// tests and the per-level benchmark.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "game/bot_skill.h"
+#include "game/game_session.h"
+
+struct LevelTrial {
+    LevelChoice level;
+    BotSkill skill = BotSkill::skilled;
+};
+
+struct LevelTrialResult {
+    bool finished = false;          // the level reached its result
+    bool won = false;
+    std::array<int, 4> targets{};   // pigeon, crow, seagull, eagle
+    std::array<int, 4> killed{};
+    std::string error;              // why the trial could not be played
+};
+
+// Plays the trial to its result in this process (the engine and store are the process's own
+// while it runs). `dataFolder` is made fresh for it.
+LevelTrialResult PlayLevelTrial(const LevelTrial& trial, const std::filesystem::path& dataFolder,
+                                unsigned long long seed);
