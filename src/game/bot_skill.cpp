@@ -5,10 +5,10 @@
 
 BotHand HandOf(BotSkill skill) {
     switch (skill) {
-        case BotSkill::casual: return BotHand{110.0f, 3.5f, 0.5f, 1.0f, 1.5, 0.4f, 0.9f};
+        case BotSkill::casual: return BotHand{110.0f, 4.0f, 0.8f, 1.6f, 2.5, 0.4f, 0.9f, 1.5f, 3.0f};
         case BotSkill::skilled: break;
     }
-    return BotHand{PlayerBot::kTurnSpeed, PlayerBot::kAimWobble, 0.15f, 0.35f, PlayerBot::kStartDelay, 0.0f, 0.0f};
+    return BotHand{PlayerBot::kTurnSpeed, PlayerBot::kAimWobble, 0.15f, 0.35f, PlayerBot::kStartDelay, 0.0f, 0.0f, 0.1f, 0.3f};
 }
 
 const char* Name(BotSkill skill) { return skill == BotSkill::casual ? "casual" : "skilled"; }

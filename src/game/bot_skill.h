@@ -15,6 +15,8 @@ struct BotHand {
     double startDelay = 0.0;    // seconds (real time) to read the mission and press start
     float steadyMin = 0.0f;     // seconds the aim holds before it wavers anew;
     float steadyMax = 0.0f;     // 0: it wavers only between shots and birds
+    float breathMin = 0.0f;     // seconds between letting a stone go and drawing the next
+    float breathMax = 0.0f;
 };
 
 BotHand HandOf(BotSkill skill);

@@ -1,6 +1,8 @@
 // A level played by the bot from start to result.
 #include "game/level_trial.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "game/player_bot.h"
@@ -15,6 +17,25 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kGiveUpSeconds = 3600.0;
 
 int Number(const std::string& text) { return engine::ParseInt(text).value_or(0); }
+
+std::array<int, 4> Targets() {
+    return {Number(LocalDB::LevelTargetPigeons()), Number(LocalDB::LevelTargetCrow()),
+            Number(LocalDB::LevelTargetSeagull()), Number(LocalDB::LevelTargetEagles())};
+}
+
+std::array<int, 4> Kills() {
+    return {Number(LocalDB::KilledPigeon()), Number(LocalDB::KilledCrow()), Number(LocalDB::KilledSeeGull()),
+            Number(LocalDB::KilledEagles())};
+}
+
+// Every kind brought down to its target times the factor, and never below the target itself.
+bool Reached(const std::array<int, 4>& killed, const std::array<int, 4>& targets, float factor) {
+    for (size_t k = 0; k < targets.size(); ++k) {
+        const int needed = std::max(targets[k], static_cast<int>(std::ceil(static_cast<float>(targets[k]) * factor)));
+        if (killed[k] < needed) return false;
+    }
+    return true;
+}
 
 // Progress with only the chosen level open, as if the player had just reached it.
 void OpenOnly(const LevelChoice& choice) {
@@ -53,12 +74,14 @@ LevelTrialResult PlayLevelTrial(const LevelTrial& trial, const std::filesystem::
             result.won = state->result() == 1;
             break;
         }
+        if (trial.stopWhenKillsReach > 0.0f && Reached(Kills(), Targets(), trial.stopWhenKillsReach)) {
+            result.finished = result.won = result.stoppedEarly = true;
+            break;
+        }
     }
     if (!result.finished) result.error = "the level did not end";
-    result.targets = {Number(LocalDB::LevelTargetPigeons()), Number(LocalDB::LevelTargetCrow()),
-                      Number(LocalDB::LevelTargetSeagull()), Number(LocalDB::LevelTargetEagles())};
-    result.killed = {Number(LocalDB::KilledPigeon()), Number(LocalDB::KilledCrow()), Number(LocalDB::KilledSeeGull()),
-                     Number(LocalDB::KilledEagles())};
+    result.targets = Targets();
+    result.killed = Kills();
     session->Close();
     std::filesystem::remove_all(dataFolder, ignored);
     return result;

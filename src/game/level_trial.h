@@ -13,11 +13,16 @@
 struct LevelTrial {
     LevelChoice level;
     BotSkill skill = BotSkill::skilled;
+    // 0: play to the result. Above 0: stop as soon as every kind's kills reach its target times
+    // this (at least the target), which settles a win, since a level that meets its targets is
+    // won when its clock runs out; a loss still plays the whole clock.
+    float stopWhenKillsReach = 0.0f;
 };
 
 struct LevelTrialResult {
     bool finished = false;          // the level reached its result
     bool won = false;
+    bool stoppedEarly = false;      // ended by stopWhenKillsReach: won, with the kills so far
     std::array<int, 4> targets{};   // pigeon, crow, seagull, eagle
     std::array<int, 4> killed{};
     std::string error;              // why the trial could not be played

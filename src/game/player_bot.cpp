@@ -163,6 +163,7 @@ void PlayerBot::OnRender() {
     if (engine::Time::timeScale() <= 0.0f || engine::Time::deltaTime() <= 0.0f) return;
 
     UpdateTracks(*scene);
+    ReadWanted();
     // Hands are busy while the weapons change.
     if (manager_->Changing) return;
 
@@ -245,13 +246,20 @@ void PlayerBot::BuyAmmoWhenLow(int index) {
     if (engine::EventSystem::Current().Click(*button->BuyAmmoButton)) nextAmmoPurchase_ = engine::Time::time() + 0.5;
 }
 
-bool PlayerBot::Needed(const GameObject& object) const {
+void PlayerBot::ReadWanted() {
     const GameState* state = GameState::Instance;
-    if (!state) return false;
-    const bool pigeons = Number(LocalDB::KilledPigeon()) < state->PegionTargetCount;
-    const bool crows = Number(LocalDB::KilledCrow()) < state->CrowTargetCount;
-    const bool seagulls = Number(LocalDB::KilledSeeGull()) < state->SeeGullTargetCount;
-    const bool eagles = Number(LocalDB::KilledEagles()) < state->EaglesTargetCount;
+    if (!state) {
+        wanted_ = {};
+        return;
+    }
+    wanted_ = {Number(LocalDB::KilledPigeon()) < state->PegionTargetCount,
+               Number(LocalDB::KilledCrow()) < state->CrowTargetCount,
+               Number(LocalDB::KilledSeeGull()) < state->SeeGullTargetCount,
+               Number(LocalDB::KilledEagles()) < state->EaglesTargetCount};
+}
+
+bool PlayerBot::Needed(const GameObject& object) const {
+    const auto [pigeons, crows, seagulls, eagles] = wanted_;
     if (object.CompareTag("pigeon")) return pigeons;
     if (object.CompareTag("crow")) return crows;
     if (object.CompareTag("SeeGull")) return seagulls;
@@ -396,7 +404,7 @@ void PlayerBot::PlaySlingshot(const GameObject* target, float aimError, float to
             } else if (holding_ && target && aimError <= tolerance) {
                 Release();
                 // A breath before the next draw, and the hand settles a little differently.
-                drawAfter_ = engine::Time::time() + random_.Range(0.1f, 0.3f);
+                drawAfter_ = engine::Time::time() + random_.Range(hand_.breathMin, hand_.breathMax);
                 Wobble();
             }
             break;

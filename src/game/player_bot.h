@@ -72,8 +72,11 @@ private:
     void WaverWhileHolding();
     void Press();
     void Release();
+    // What is still to be brought down, read once a frame: pigeons, crows, seagulls, eagles.
+    void ReadWanted();
     bool Needed(const engine::GameObject& object) const;
 
+    std::array<bool, 4> wanted_{};
     BotHand hand_ = HandOf(BotSkill::skilled);
     double steadyUntil_ = 0.0;
     engine::RandomSource random_;

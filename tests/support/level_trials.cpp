@@ -23,7 +23,7 @@ struct Child {
 
 std::string Encode(const LevelTrialResult& r) {
     std::ostringstream out;
-    out << r.finished << ' ' << r.won;
+    out << r.finished << ' ' << r.won << ' ' << r.stoppedEarly;
     for (int v : r.targets) out << ' ' << v;
     for (int v : r.killed) out << ' ' << v;
     out << ' ' << r.error;
@@ -33,7 +33,7 @@ std::string Encode(const LevelTrialResult& r) {
 LevelTrialResult Decode(const std::string& text) {
     LevelTrialResult r;
     std::istringstream in(text);
-    if (!(in >> r.finished >> r.won)) {
+    if (!(in >> r.finished >> r.won >> r.stoppedEarly)) {
         r.error = "the trial's process ended without a result";
         return r;
     }
