@@ -17,6 +17,8 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/data/json.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
 #include "state/local_db.h"
 
@@ -244,6 +246,13 @@ void DesktopGame::Render() {
                 texts.push_back({{"name", box.name}, {"text", box.text}, {"box", {box.x, box.y, box.width, box.height}}});
             }
             report["texts"] = texts;
+            // The arrow to a target bird out of view, when it shows.
+            if (engine::GameObject* arrow = engine::GameObject::Find("EdgeArrow")) {
+                const engine::Rect box = engine::RectOf(*arrow).screenRect();
+                const auto* image = arrow->GetComponent<engine::Image>();
+                report["arrow"] = {{"sprite", image ? image->sprite.name : std::string()},
+                                   {"box", {box.x, box.y, box.width, box.height}}};
+            }
             std::printf("%s\n", report.dump().c_str());
             std::fflush(stdout);
         }

@@ -1,5 +1,6 @@
 // Registers the two scenes; each is built by its subsystems' builders in a fixed order.
 #include "platform/core/engine.h"
+#include "birds/target_arrow.h"
 #include "level/level_music.h"
 #include "scenes/game_content.h"
 #include "weapons/first_run.h"
@@ -25,5 +26,6 @@ void RegisterGameScenes(const GameContent& content) {
         BuildMainBirds(ctx);
         BuildLevelMusic(ctx);
         BuildMainHud(ctx);
+        BuildTargetArrow(ctx);
     });
 }
