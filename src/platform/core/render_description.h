@@ -19,8 +19,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/vector.h"
-#include "platform/ui/color.h"
-#include "platform/ui/color.h"  // Color, shared with the UI
+#include "platform/math/color.h"
 
 namespace engine {
 
