@@ -57,10 +57,7 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
     // The level controller stored the targets while it was created.
-    PegionTargetCount = LocalDB::LevelTargetPigeons();
-    CrowTargetCount = LocalDB::LevelTargetCrow();
-    SeeGullTargetCount = LocalDB::LevelTargetSeagull();
-    EaglesTargetCount = LocalDB::LevelTargetEagles();
+    for (const BirdKind& bird : kBirdTable) TargetCounts[RowOf(bird)] = bird.Target();
     // The mission panel pauses the level shortly after it opens, until the player starts.
     if (panelLevelInfo) panelLevelInfo->SetActive(true);
 }
@@ -97,10 +94,9 @@ bool UIManager::AnswerBackKey() {
 }
 
 void UIManager::Refresh() {
-    Show(PigeonCount, LocalDB::KilledPigeon() + " / " + PegionTargetCount);
-    Show(EagleCount, LocalDB::KilledEagles() + " / " + EaglesTargetCount);
-    Show(SeeGullCount, LocalDB::KilledSeeGull() + " / " + SeeGullTargetCount);
-    Show(CrowCount, LocalDB::KilledCrow() + " / " + CrowTargetCount);
+    for (const BirdKind& bird : kBirdTable) {
+        Show(KillCounts[RowOf(bird)], bird.Killed() + " / " + TargetCounts[RowOf(bird)]);
+    }
 
     Show(GunAmmu_Colt, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::colt)));
     Show(GunAmmu_Shotgun, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::shotgun)));
