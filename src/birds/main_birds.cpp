@@ -24,7 +24,7 @@
 #include "platform/core/render_description.h"
 #include "platform/physics/collider.h"
 #include "birds/anim_controllers.h"
-#include "scenes/game_content.h"
+#include "birds/birds_content.h"
 #include "scenes/scene_parts.h"
 
 namespace {

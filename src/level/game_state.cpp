@@ -7,7 +7,6 @@
 #include "kinds/kills.h"
 #include "level/level_struct.h"
 #include "level/sence_manager.h"
-#include "level/ui_manager.h"
 #include "menus/audio_player.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -177,7 +176,7 @@ void GameState::FinishGame() {
     }
 
     result_ = won ? 1 : 0;
-    if (UIManager::Instance) UIManager::Instance->ShowFinishUI(won);
+    OnLevelFinished.Raise(won);
     if (won && LevelScores::Instance) LevelScores::Instance->CallSetScore(false);
     engine::Time::SetTimeScale(0.0f);
 }

@@ -5,6 +5,7 @@
 
 #include "kinds/bird_table.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 
 namespace engine {
 class GameObject;
@@ -14,6 +15,9 @@ class LevelStruct;
 class GameState : public engine::Component {
 public:
     static GameState* Instance;
+    // The level has ended, won or lost: raised before the upload of a win and the pause; the
+    // in-game display opens the result panel.
+    inline static engine::StaticEvent<bool> OnLevelFinished;
 
     // The display's entry of each kind, in the bird table's order; shown when the level asks
     // for that kind.

@@ -4,7 +4,7 @@
 #include "hud_fixture.h"
 #include "menus/error_panel.h"
 #include "menus/main_loading.h"
-#include "menus/panel_level_info.h"
+#include "hud/panel_level_info.h"
 #include "platform/ui/slider.h"
 
 using hud_tests::LevelSceneTest;

@@ -11,7 +11,7 @@
 #include "level/game_state.h"
 #include "level/level_struct.h"
 #include "level/sence_manager.h"
-#include "level/ui_manager.h"
+#include "hud/ui_manager.h"
 #include "menus/audio_player.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"

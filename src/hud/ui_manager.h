@@ -67,5 +67,6 @@ public:
 private:
     // True when the back key's press was used up by closing a panel.
     bool AnswerBackKey();
+    void LevelFinished(bool win);
     void Refresh();
 };

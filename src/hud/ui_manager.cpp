@@ -1,11 +1,11 @@
 // UIManager: the back key, the 0.3 s refresh of the in-game display and the result panel.
-#include "level/ui_manager.h"
+#include "hud/ui_manager.h"
 
 #include <cmath>
 #include <optional>
 
 #include "level/application_methods.h"
-#include "level/finish_panel.h"
+#include "hud/finish_panel.h"
 #include "level/game_state.h"
 #include "menus/back_key_ranks.h"
 #include "menus/panel_navigator.h"
@@ -49,6 +49,7 @@ std::optional<float> ParseSeconds(const std::string& text) {
 
 void UIManager::Awake() {
     Instance = this;
+    GameState::OnLevelFinished.Add(this, &UIManager::LevelFinished);
     if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) {
         input->AddBackKeyClaim(this, back_key_rank::kDisplay, [this] { return isActiveAndEnabled(); });
         input->SetPlay(this, [] { return GameState::Instance && GameState::Instance->result() < 0; });
@@ -118,6 +119,10 @@ void UIManager::Refresh() {
     Show(CounterTXT, left);
 }
 
+void UIManager::LevelFinished(bool win) {
+    if (Instance == this) ShowFinishUI(win);
+}
+
 void UIManager::ShowFinishUI(bool win) {
     shownResult = win ? 1 : 0;
     StopAllCoroutines();
@@ -129,6 +134,7 @@ void UIManager::ShowFinishUI(bool win) {
 }
 
 void UIManager::OnDestroy() {
+    GameState::OnLevelFinished.Remove(this, &UIManager::LevelFinished);
     if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) input->Remove(this);
     if (Instance == this) Instance = nullptr;
 }
