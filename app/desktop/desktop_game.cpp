@@ -18,9 +18,9 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/data/json.h"
+#include "platform/core/screen.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/screen.h"
 
 namespace desktop {
 namespace {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "birds/birds_manager.h"
+#include "kinds/bird_table.h"
 #include "level/game_state.h"
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
@@ -21,15 +22,22 @@ using engine::Vector2;
 using engine::Vector3;
 
 // The pools of the kinds the level asks for.
-int TargetPools(const GameObject* (&pools)[4]) {
+int TargetPools(const GameObject* (&pools)[kBirdKinds]) {
     const BirdsManager* birds = BirdsManager::Instance;
     const GameState* state = GameState::Instance;
     if (!birds || !state) return 0;
     int count = 0;
-    if (state->PegionTargetCount > 0) pools[count++] = birds->AllPigeonParents;
-    if (state->CrowTargetCount > 0) pools[count++] = birds->AllCrowsParent;
-    if (state->SeeGullTargetCount > 0) pools[count++] = birds->AllSeeGullParents;
-    if (state->EaglesTargetCount > 0) pools[count++] = birds->AllEagleParents;
+    for (const BirdKind& bird : kBirdTable) {
+        const GameObject* pool = nullptr;
+        switch (bird.kind) {
+            case EntityType::pigeon: pool = birds->AllPigeonParents; break;
+            case EntityType::crow: pool = birds->AllCrowsParent; break;
+            case EntityType::seeGull: pool = birds->AllSeeGullParents; break;
+            case EntityType::eagle: pool = birds->AllEagleParents; break;
+            default: break;
+        }
+        if (pool && state->TargetCount(bird) > 0) pools[count++] = pool;
+    }
     return count;
 }
 
@@ -69,7 +77,7 @@ void TargetArrow::LateUpdate() {
         Hide();
         return;
     }
-    const GameObject* pools[4] = {};
+    const GameObject* pools[kBirdKinds] = {};
     const int poolCount = TargetPools(pools);
     const Vector3 eye = camera->transform().position();
     std::optional<Vector3> nearest;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "game/bot_skill.h"
+#include "kinds/bird_table.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/random_source.h"
 #include "platform/math/vector.h"
@@ -72,11 +73,11 @@ private:
     void WaverWhileHolding();
     void Press();
     void Release();
-    // What is still to be brought down, read once a frame: pigeons, crows, seagulls, eagles.
+    // Which kinds are still to be brought down, by bird table row, read once a frame.
     void ReadWanted();
     bool Needed(const engine::GameObject& object) const;
 
-    std::array<bool, 4> wanted_{};
+    std::array<bool, kBirdKinds> wanted_{};
     BotHand hand_ = HandOf(BotSkill::skilled);
     double steadyUntil_ = 0.0;
     engine::RandomSource random_;

@@ -33,7 +33,7 @@ struct TargetArrowTest : birds_test::BirdsSceneTest {
         ctx.canvas = &engine::ui::CreateCanvas(scene, "Canvas");
         BuildTargetArrow(ctx);
         arrow = engine::GameObject::Find("TargetArrow")->GetComponent<TargetArrow>()->arrow;
-        GameState::Instance->PegionTargetCount = 1;
+        GameState::Instance->targetCounts[RowOf(*BirdOf(EntityType::pigeon))] = 1;
     }
 
     // A bird let out of its pool and, once it has taken to the air, put where the test wants it.
