@@ -53,11 +53,12 @@ TargetArrow::Placement TargetArrow::PlaceFor(const Vector3& cameraSpace, const V
     Vector2 direction(cameraSpace.x, -cameraSpace.y);  // y down, as on the screen
     const float length = std::hypot(direction.x, direction.y);
     direction = length > 1e-4f ? direction / length : Vector2(1.0f, 0.0f);
-    const float halfWidth = std::max(viewSize.x * 0.5f - kEdgeMargin, 1.0f);
-    const float halfHeight = std::max(viewSize.y * 0.5f - kEdgeMargin, 1.0f);
+    const float halfWidth = std::max(viewSize.x * 0.5f - kSideMargin, 1.0f);
+    const float up = std::max(viewSize.y * 0.5f - kTopMargin, 1.0f);
+    const float down = std::max(viewSize.y * 0.5f - kBottomMargin, 1.0f);
     // Out along the direction to the first edge of the inset rectangle.
     const float reachX = std::abs(direction.x) > 1e-4f ? halfWidth / std::abs(direction.x) : 1e9f;
-    const float reachY = std::abs(direction.y) > 1e-4f ? halfHeight / std::abs(direction.y) : 1e9f;
+    const float reachY = std::abs(direction.y) > 1e-4f ? (direction.y < 0.0f ? up : down) / std::abs(direction.y) : 1e9f;
     Placement placement;
     placement.offset = direction * std::min(reachX, reachY);
     const float degrees = std::atan2(direction.y, direction.x) * 180.0f / 3.14159265f;

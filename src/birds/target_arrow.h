@@ -21,8 +21,11 @@ inline constexpr int kEdgeArrowStep = 5;
 
 class TargetArrow : public engine::Component {
 public:
-    // Distance of the arrow's centre from the view's edges, in reference pixels.
-    static constexpr float kEdgeMargin = 80.0f;
+    // Distance of the arrow's centre from the view's edges, in reference pixels: clear of the
+    // display's rows at the top (targets, clock, score) and at the bottom (weapons, fire button).
+    static constexpr float kSideMargin = 80.0f;
+    static constexpr float kTopMargin = 230.0f;
+    static constexpr float kBottomMargin = 330.0f;
 
     engine::GameObject* arrow = nullptr;  // the child that shows the picture
     engine::Image* image = nullptr;

@@ -61,15 +61,16 @@ TEST(TargetArrowPlacement, PointsAlongTheBirdsSideOnTheEdgeOfTheView) {
         int degrees;
         Vector2 offset;  // from the centre of a 1920 x 1080 view, y down
     };
-    const float w = 960.0f - TargetArrow::kEdgeMargin;
-    const float hgt = 540.0f - TargetArrow::kEdgeMargin;
+    const float w = 960.0f - TargetArrow::kSideMargin;
+    const float up = 540.0f - TargetArrow::kTopMargin;
+    const float down = 540.0f - TargetArrow::kBottomMargin;
     const Case cases[] = {
         {{20.0f, 0.0f, 5.0f}, 0, {w, 0.0f}},          // to the right
         {{-20.0f, 0.0f, 5.0f}, 180, {-w, 0.0f}},      // to the left
-        {{0.0f, 20.0f, 1.0f}, 270, {0.0f, -hgt}},     // overhead
-        {{0.0f, -20.0f, 1.0f}, 90, {0.0f, hgt}},      // below
+        {{0.0f, 20.0f, 1.0f}, 270, {0.0f, -up}},      // overhead: below the display's top row
+        {{0.0f, -20.0f, 1.0f}, 90, {0.0f, down}},     // below: above the weapons
         {{0.0f, 0.0f, -20.0f}, 0, {w, 0.0f}},         // straight behind: turn right
-        {{-10.0f, 10.0f, -20.0f}, 225, {-hgt, -hgt}}, // behind, up to the left: the corner's diagonal
+        {{-10.0f, 10.0f, -20.0f}, 225, {-up, -up}},   // behind, up to the left: the diagonal
         {{20.0f, 1.0f, 0.0f}, 355, {w, -w / 20.0f}},  // a little above the right: to the nearest step
     };
     for (const Case& c : cases) {
