@@ -2,6 +2,7 @@
 #include "game_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,12 +17,21 @@ constexpr size_t kBodyLimit = 64 * 1024;
 // A request is served start to end on one worker thread.
 thread_local std::chrono::steady_clock::time_point requestStarted;
 
-// Only the body's URL-encoded fields count; the first of repeated names wins.
-bool ReadForm(const httplib::Request& req, Form* form) {
+// Only the body's URL-encoded fields count; the first of repeated names wins. The body is read
+// here rather than by the library, whose own form limit (8 KiB) is below the game's uploads.
+bool ReadForm(const httplib::Request& req, const httplib::ContentReader& reader, Form* form) {
+  std::string body;
+  bool fits = true;
+  reader([&](const char* data, size_t size) {
+    fits = body.size() + size <= kBodyLimit;
+    if (fits) body.append(data, size);
+    return fits;
+  });
+  if (!fits) return false;
   const std::string type = req.get_header_value("Content-Type");
-  if (!req.body.empty() && type.rfind("application/x-www-form-urlencoded", 0) != 0) return false;
+  if (!body.empty() && type.rfind("application/x-www-form-urlencoded", 0) != 0) return false;
   httplib::Params params;
-  httplib::detail::parse_query_text(req.body, params);
+  httplib::detail::parse_query_text(body, params);
   for (auto& [key, value] : params) form->emplace(key, value);
   return true;
 }
@@ -66,6 +76,13 @@ GameServer::GameServer(const Settings& settings, const EndpointTable& endpoints,
   const int workers = settings.workers > 0 ? settings.workers : 16;
   http_->new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
   http_->set_tcp_nodelay(true);
+  // The library's default adds SO_REUSEPORT, which lets a second server take the same port
+  // without an error (and half of its connections); only SO_REUSEADDR is wanted.
+  http_->set_socket_options([this](int sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listenSocket_ = sock;
+  });
   // Idle connections are closed soon, so they cannot hold every worker.
   http_->set_keep_alive_timeout(2);
   http_->set_keep_alive_max_count(1000);
@@ -87,8 +104,21 @@ void GameServer::Log(const std::string& method, const std::string& path, int sta
 void GameServer::Routes() {
   // The access log has method, path, status and time only: never the query or the body, which
   // carry the tokens and passwords.
-  http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+  http_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
     requestStarted = std::chrono::steady_clock::now();
+    // An announced body past the limit is refused before a byte of it is read, and the
+    // connection is closed, so a client cannot keep a worker busy by sending it slowly.
+    const std::string length = req.get_header_value("Content-Length");
+    if (!length.empty() && (length.size() > 12 ||
+                            length.find_first_not_of("0123456789") != std::string::npos ||
+                            std::stoull(length) > kBodyLimit)) {
+      Reply tooLarge;
+      tooLarge.status = 413;
+      tooLarge.body = {{"status", false}, {"message", StatusText(413)}};
+      SendJson(res, tooLarge);
+      res.set_header("Connection", "close");
+      return httplib::Server::HandlerResponse::Handled;
+    }
     return httplib::Server::HandlerResponse::Unhandled;
   });
   http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
@@ -135,9 +165,10 @@ void GameServer::Routes() {
     const std::string& path = endpoints_.PathOf(name);
     if (path.empty()) continue;
     Call fn = call;
-    http_->Post(path, [this, fn](const httplib::Request& req, httplib::Response& res) {
+    http_->Post(path, [this, fn](const httplib::Request& req, httplib::Response& res,
+                                 const httplib::ContentReader& reader) {
       Form form;
-      if (!ReadForm(req, &form)) {
+      if (!ReadForm(req, reader, &form)) {
         Reply bad;
         bad.status = 400;
         bad.body = {{"status", false}, {"message", "The form must be URL-encoded"}};
@@ -158,16 +189,19 @@ void GameServer::Routes() {
     const std::string token = req.get_param_value("token");
     SendHtml(res, 200, token.empty() ? ResetRequestPage("") : ResetFormPage(token, ""));
   });
-  http_->Post("/password/reset", [this](const httplib::Request& req, httplib::Response& res) {
+  http_->Post("/password/reset", [this](const httplib::Request& req, httplib::Response& res,
+                                        const httplib::ContentReader& reader) {
     Form form;
-    ReadForm(req, &form);
+    ReadForm(req, reader, &form);
     auto outcome = service_.RequestPasswordReset(form["account"], req.remote_addr);
     if (!outcome.ok) return SendHtml(res, 400, ResetRequestPage(outcome.message));
     SendHtml(res, 200, MessagePage("Check your mail", outcome.message, true));
   });
-  http_->Post("/password/reset/new", [this](const httplib::Request& req, httplib::Response& res) {
+  http_->Post("/password/reset/new", [this](const httplib::Request& req,
+                                            httplib::Response& res,
+                                            const httplib::ContentReader& reader) {
     Form form;
-    ReadForm(req, &form);
+    ReadForm(req, reader, &form);
     auto outcome = service_.ResetPassword(form["token"], form["password"], form["confirm"]);
     if (!outcome.ok) return SendHtml(res, 400, ResetFormPage(form["token"], outcome.message));
     SendHtml(res, 200, MessagePage("Password changed", outcome.message, true));
@@ -185,16 +219,20 @@ int GameServer::Bind() {
   if (port == 0) {
     port = http_->bind_to_any_port(settings_.bind);
     if (port < 0) throw std::runtime_error("cannot listen on " + settings_.bind);
-    return port;
-  }
-  if (!http_->bind_to_port(settings_.bind, port))
+  } else if (!http_->bind_to_port(settings_.bind, port)) {
     throw std::runtime_error("cannot listen on " + settings_.bind + ":" + std::to_string(port) +
                              " (is the port in use?)");
+  }
+  // The library listens with a backlog of 5: a burst of players connecting at once would be
+  // dropped by the kernel. Listening again on the bound socket only widens the queue.
+  if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
   return port;
 }
 
 void GameServer::Serve() { http_->listen_after_bind(); }
 
 void GameServer::Stop() { http_->stop(); }
+
+bool GameServer::IsRunning() const { return http_->is_running(); }
 
 }  // namespace backend

@@ -26,6 +26,8 @@ class GameServer {
   // Serves until Stop; requests in flight are finished before it returns.
   void Serve();
   void Stop();
+  // True once Serve accepts connections (a Stop before that would be lost).
+  bool IsRunning() const;
 
   GameService& Service() { return service_; }
 
@@ -38,6 +40,7 @@ class GameServer {
   GameService service_;
   std::unique_ptr<httplib::Server> http_;
   std::mutex logMutex_;
+  int listenSocket_ = -1;
 };
 
 }  // namespace backend

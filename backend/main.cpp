@@ -2,6 +2,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -55,8 +57,9 @@ int main(int argc, char** argv) {
     const int port = server.Bind();
     storage->Prune(NowSeconds() - 86400);
 
+    std::atomic<bool> serveEnded{false};
     std::thread stopper([&] {
-      while (true) {
+      while (!serveEnded) {
         timespec hour{3600, 0};
         int sig = sigtimedwait(&stopSignals, nullptr, &hour);
         if (sig == SIGINT || sig == SIGTERM) break;
@@ -66,6 +69,9 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "store: %s\n", e.what());
         }
       }
+      // A signal that comes before the server runs would otherwise be lost.
+      for (int i = 0; i < 500 && !server.IsRunning() && !serveEnded; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       server.Stop();
     });
     std::printf("featherfall-server: listening on http://%s:%d (data in %s, store %s)\n",
@@ -73,6 +79,8 @@ int main(int argc, char** argv) {
                 settings->database.empty() ? "SQLite" : "PostgreSQL");
     std::fflush(stdout);
     server.Serve();
+    serveEnded = true;
+    pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     std::printf("featherfall-server: stopped\n");
   } catch (const std::exception& e) {
