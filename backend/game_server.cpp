@@ -185,9 +185,13 @@ void GameServer::Routes() {
   http_->Get("/privacy_policy.html", [](const httplib::Request&, httplib::Response& res) {
     SendHtml(res, 200, PrivacyPolicyPage());
   });
-  http_->Get("/password/reset", [](const httplib::Request& req, httplib::Response& res) {
+  http_->Get("/password/reset", [this](const httplib::Request& req, httplib::Response& res) {
     const std::string token = req.get_param_value("token");
-    SendHtml(res, 200, token.empty() ? ResetRequestPage("") : ResetFormPage(token, ""));
+    if (token.empty()) return SendHtml(res, 200, ResetRequestPage(""));
+    if (!service_.ResetLinkUsable(token))
+      return SendHtml(res, 400, ResetRequestPage("This link has expired or has already been "
+                                                 "used. Ask for a new one below."));
+    SendHtml(res, 200, ResetFormPage(token, ""));
   });
   http_->Post("/password/reset", [this](const httplib::Request& req, httplib::Response& res,
                                         const httplib::ContentReader& reader) {

@@ -461,6 +461,12 @@ PageOutcome GameService::ResetPassword(const std::string& token, const std::stri
   return {true, "Your password has been changed. You can sign in from the game now."};
 }
 
+bool GameService::ResetLinkUsable(const std::string& token) {
+  if (token.empty() || token.size() > kMaxField) return false;
+  return storage_.PeekMailToken(MailTokenKind::resetPassword, SecretHash(token), NowSeconds())
+      .has_value();
+}
+
 PageOutcome GameService::ConfirmEmail(const std::string& token) {
   if (token.empty() || token.size() > kMaxField) return {false, "This link is not valid."};
   auto id = storage_.TakeMailToken(MailTokenKind::confirmEmail, SecretHash(token), NowSeconds());

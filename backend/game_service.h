@@ -49,6 +49,8 @@ class GameService {
   PageOutcome ResetPassword(const std::string& token, const std::string& password,
                             const std::string& confirmation);
   PageOutcome ConfirmEmail(const std::string& token);
+  // Whether a reset link can still be used, so that a spent one is told before the form.
+  bool ResetLinkUsable(const std::string& token);
 
   const std::string& PublicUrl() const { return publicUrl_; }
 

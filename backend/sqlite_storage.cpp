@@ -495,6 +495,22 @@ std::optional<std::int64_t> SqliteStorage::TakeMailToken(MailTokenKind kind,
   return id;
 }
 
+std::optional<std::int64_t> SqliteStorage::PeekMailToken(MailTokenKind kind,
+                                                         const std::string& tokenHash,
+                                                         std::int64_t now) {
+  Lease c(*this);
+  sqlite3_stmt* s = c->Prepare(
+      "SELECT account_id FROM mail_tokens WHERE token_hash = ?1 AND kind = ?2 AND "
+      "expires_at > ?3");
+  Bind(s, 1, tokenHash);
+  Bind(s, 2, static_cast<std::int64_t>(kind));
+  Bind(s, 3, now);
+  std::optional<std::int64_t> id;
+  if (c->Step(s)) id = sqlite3_column_int64(s, 0);
+  sqlite3_reset(s);
+  return id;
+}
+
 int SqliteStorage::CountFailures(const std::string& key, std::int64_t since) {
   Lease c(*this);
   sqlite3_stmt* s = c->Prepare("SELECT count(*) FROM login_failures WHERE key = ?1 AND at >= ?2");

@@ -40,6 +40,8 @@ class SqliteStorage final : public Storage {
                     std::int64_t expiresAt) override;
   std::optional<std::int64_t> TakeMailToken(MailTokenKind kind, const std::string& tokenHash,
                                             std::int64_t now) override;
+  std::optional<std::int64_t> PeekMailToken(MailTokenKind kind, const std::string& tokenHash,
+                                            std::int64_t now) override;
   int CountFailures(const std::string& key, std::int64_t since) override;
   void AddFailure(const std::string& key, std::int64_t at) override;
   void ClearFailures(const std::string& key) override;

@@ -103,6 +103,10 @@ class Storage {
   virtual std::optional<std::int64_t> TakeMailToken(MailTokenKind kind,
                                                     const std::string& tokenHash,
                                                     std::int64_t now) = 0;
+  // The account of a link that could still be taken, leaving it in place.
+  virtual std::optional<std::int64_t> PeekMailToken(MailTokenKind kind,
+                                                    const std::string& tokenHash,
+                                                    std::int64_t now) = 0;
 
   // Failed logins, counted per key (a user name or a client address) since a given time. The
   // counters live in the store so that several server processes share them.

@@ -196,6 +196,10 @@ TEST_P(StorageContract, MailLinksAreTakenOnceByKindAndOnlyBeforeTheyExpire) {
   store().PutMailToken(MailTokenKind::confirmEmail, "confirm-hash", a.id, 1000);
   store().PutMailToken(MailTokenKind::confirmEmail, "old-hash", a.id, 500);
   EXPECT_FALSE(store().TakeMailToken(MailTokenKind::confirmEmail, "reset-hash", 900));
+  // Looking at a link leaves it usable.
+  EXPECT_EQ(store().PeekMailToken(MailTokenKind::resetPassword, "reset-hash", 900), a.id);
+  EXPECT_FALSE(store().PeekMailToken(MailTokenKind::resetPassword, "reset-hash", 1000));
+  EXPECT_FALSE(store().PeekMailToken(MailTokenKind::confirmEmail, "reset-hash", 900));
   EXPECT_EQ(store().TakeMailToken(MailTokenKind::resetPassword, "reset-hash", 900), a.id);
   EXPECT_FALSE(store().TakeMailToken(MailTokenKind::resetPassword, "reset-hash", 900));
   EXPECT_FALSE(store().TakeMailToken(MailTokenKind::confirmEmail, "old-hash", 501));

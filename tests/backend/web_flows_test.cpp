@@ -1,7 +1,11 @@
 // The web pages, and the confirmation and password-reset flows followed from the maildir.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "backend/server_fixture.h"
+#include "web_pages.h"
 
 namespace backend_test {
 namespace {
@@ -102,6 +106,9 @@ TEST(PasswordReset, TheMailedLinkSetsANewPasswordOnceAndEndsEveryToken) {
                 .status,
             400);
   EXPECT_EQ(server.Post("login", LoginForm("Robin", "arrows1")).status, 200);
+  Answer spent = server.Get(PathOf(link));
+  EXPECT_EQ(spent.status, 400);
+  EXPECT_EQ(HiddenToken(spent.body), "");
 }
 
 TEST(PasswordReset, UnknownAccountsGetTheSameAnswerAndNoMail) {
@@ -147,10 +154,12 @@ TEST(WebPages, PrivacyPolicyAndTextsAreEscapedHtml) {
   ASSERT_EQ(policy.status, 200);
   EXPECT_NE(policy.contentType.find("text/html"), std::string::npos);
   EXPECT_NE(policy.body.find("<h1>Privacy policy</h1>"), std::string::npos);
-  // A token that tries to close the attribute is written as text.
+  // A link that was never sent is told apart before any form, and is not echoed.
   Answer form = server.Get("/password/reset?token=%22%3E%3Cscript%3E");
-  EXPECT_EQ(form.body.find("\"><script>"), std::string::npos);
-  EXPECT_NE(form.body.find("&quot;&gt;&lt;script&gt;"), std::string::npos);
+  EXPECT_EQ(form.status, 400);
+  EXPECT_NE(form.body.find("expired"), std::string::npos);
+  EXPECT_EQ(form.body.find("<script"), std::string::npos);
+  EXPECT_EQ(backend::EscapeHtml("\"><script>'&"), "&quot;&gt;&lt;script&gt;&#39;&amp;");
 }
 
 TEST(AccessLog, HasMethodPathStatusAndTimeButNoSecret) {
@@ -162,11 +171,15 @@ TEST(AccessLog, HasMethodPathStatusAndTimeButNoSecret) {
       LinkIn(server.LastMailTo("robin@wood.org"), Site(server) + "/password/reset?token=");
   server.Get(PathOf(resetLink));
   server.Post("levelScores", {{"uuid", player.uuid}, {"api_token", player.token}});
+  // A request's line is written just after its answer; the last one is let through.
+  server.Get("/health");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const std::string log = testing::internal::GetCapturedStdout();
 
   EXPECT_NE(log.find("POST /api/register 200 "), std::string::npos) << log;
   EXPECT_NE(log.find("POST /api/login 200 "), std::string::npos) << log;
   EXPECT_NE(log.find("GET /password/reset 200 "), std::string::npos) << log;
+  EXPECT_NE(log.find("POST /api/levelScores 200 "), std::string::npos) << log;
   const std::string secrets[] = {"secret-pass", player.token, player.uuid,
                                  resetLink.substr(resetLink.find('=') + 1), "robin@wood.org"};
   for (const std::string& secret : secrets) EXPECT_EQ(log.find(secret), std::string::npos);
