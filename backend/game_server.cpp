@@ -38,6 +38,7 @@ bool ReadForm(const httplib::Request& req, const httplib::ContentReader& reader,
 
 void SendJson(httplib::Response& res, const Reply& reply) {
   res.status = reply.status;
+  if (!reply.text.empty()) return res.set_content(reply.text, "application/json");
   res.set_content(reply.body.dump(-1, ' ', false, Json::error_handler_t::replace),
                   "application/json");
 }

@@ -70,6 +70,26 @@ void AddClash(std::map<std::string, std::vector<std::string>>& errors, const Cla
   if (clash.email) errors["email"].push_back("The email has already been taken.");
 }
 
+// A JSON string literal of UTF-8 text (already checked to be UTF-8 when it was stored).
+void AppendJsonString(std::string& out, std::string_view text) {
+  static const char* const hex = "0123456789abcdef";
+  out += '"';
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      out += "\\u00";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+
 }  // namespace
 
 std::int64_t NowSeconds() {
@@ -332,18 +352,37 @@ Reply GameService::TopScore(const Form& form) {
   auto rows = storage_.TopScores(offset, kPageSize + 1);
   const bool more = static_cast<int>(rows.size()) > kPageSize && *page < kMaxPage;
   if (static_cast<int>(rows.size()) > kPageSize) rows.resize(kPageSize);
+  // Every player who opens the leaderboard asks for it, so the answer is written as text
+  // directly. The game reads each entry by position: rank, name, score.
   const std::string pageUrl = publicUrl_ + endpoints_.PathOf("TopScore") + "?page=";
   Reply r;
-  Json data = Json::array();
-  for (size_t i = 0; i < rows.size(); ++i)
-    data.push_back({{"rank", offset + static_cast<int>(i) + 1},
-                    {"username", rows[i].username},
-                    {"totalScore", rows[i].totalScore}});
-  r.body["status"] = true;
-  r.body["current_page"] = *page;
-  r.body["data"] = std::move(data);
-  r.body["links"] = {{"prev", *page > 1 ? Json(pageUrl + std::to_string(*page - 1)) : Json()},
-                     {"next", more ? Json(pageUrl + std::to_string(*page + 1)) : Json()}};
+  std::string& out = r.text;
+  out.reserve(160 + rows.size() * 64);
+  out += "{\"status\":true,\"current_page\":";
+  out += std::to_string(*page);
+  out += ",\"data\":[";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    out += i == 0 ? "{\"rank\":" : ",{\"rank\":";
+    out += std::to_string(offset + static_cast<int>(i) + 1);
+    out += ",\"username\":";
+    AppendJsonString(out, rows[i].username);
+    out += ",\"totalScore\":";
+    out += std::to_string(rows[i].totalScore);
+    out += '}';
+  }
+  out += "],\"links\":{\"prev\":";
+  if (*page > 1) {
+    AppendJsonString(out, pageUrl + std::to_string(*page - 1));
+  } else {
+    out += "null";
+  }
+  out += ",\"next\":";
+  if (more) {
+    AppendJsonString(out, pageUrl + std::to_string(*page + 1));
+  } else {
+    out += "null";
+  }
+  out += "}}";
   return r;
 }
 

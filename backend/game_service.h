@@ -20,6 +20,8 @@ using Form = std::map<std::string, std::string>;
 struct Reply {
   int status = 200;
   Json body = Json::object();
+  // The answer already written as JSON text, for the busiest exchange; used instead of body.
+  std::string text;
 };
 
 // The text of a web page's outcome, for the HTML layer to lay out.

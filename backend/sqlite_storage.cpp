@@ -46,6 +46,11 @@ CREATE TABLE mail_tokens (
 CREATE TABLE login_failures (key TEXT NOT NULL, at INTEGER NOT NULL);
 CREATE INDEX login_failures_key ON login_failures (key, at);
 )sql",
+    // The leaderboard's pages are read from the index alone, names included.
+    R"sql(
+DROP INDEX accounts_rank;
+CREATE INDEX accounts_rank ON accounts (total_score DESC, id, username);
+)sql",
 };
 
 const char* const kAccountColumns =

@@ -50,7 +50,10 @@ void Report(const char* name, const LoadResult& r) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // One exchange alone ("health", "TopScore" or "setScore"), for profiling; all by default.
+  const std::string only = argc > 1 ? argv[1] : "";
+  auto wanted = [&](const char* name) { return only.empty() || only == name; };
   const auto folder = std::filesystem::temp_directory_path() /
                       ("featherfall-server-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
@@ -128,19 +131,25 @@ int main() {
                 kAccounts, settings.workers);
     std::printf("%-34s %9s %8s %10s %9s %9s\n", "exchange", "requests", "failed", "req/s",
                 "p50 ms", "p99 ms");
-    const LoadResult ceiling =
-        RunLoad(port, kConnections, 400000, std::chrono::seconds(20), trivial);
-    Report("GET /health (HTTP layer ceiling)", ceiling);
-    const LoadResult ranking = RunLoad(port, kConnections, 200000, std::chrono::seconds(20), top);
-    Report("POST TopScore (pages 1-10)", ranking);
-    const LoadResult uploading =
-        RunLoad(port, kConnections, 60000, std::chrono::seconds(20), upload);
-    Report("POST setScore (64 accounts)", uploading);
-
-    const double share = ranking.RequestsPerSecond() / ceiling.RequestsPerSecond();
-    std::printf("\nTopScore at %.0f%% of the ceiling (goal: at least 50%%), p99 %.3f ms (goal: "
-                "under 5 ms)\n",
-                100 * share, ranking.p99Ms);
+    LoadResult ceiling, ranking, uploading;
+    if (wanted("health")) {
+      ceiling = RunLoad(port, kConnections, 400000, std::chrono::seconds(20), trivial);
+      Report("GET /health (HTTP layer ceiling)", ceiling);
+    }
+    if (wanted("TopScore")) {
+      ranking = RunLoad(port, kConnections, 200000, std::chrono::seconds(20), top);
+      Report("POST TopScore (pages 1-10)", ranking);
+    }
+    if (wanted("setScore")) {
+      uploading = RunLoad(port, kConnections, 60000, std::chrono::seconds(20), upload);
+      Report("POST setScore (64 accounts)", uploading);
+    }
+    if (only.empty()) {
+      const double share = ranking.RequestsPerSecond() / ceiling.RequestsPerSecond();
+      std::printf("\nTopScore at %.0f%% of the ceiling (goal: at least 50%%), p99 %.3f ms (goal: "
+                  "under 5 ms)\n",
+                  100 * share, ranking.p99Ms);
+    }
     if (ceiling.failures || ranking.failures || uploading.failures) status = 1;
     server.Stop();
     serving.join();
