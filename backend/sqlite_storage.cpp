@@ -73,6 +73,9 @@ class SqliteConnection {
     sqlite3_busy_timeout(db_, 5000);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
+    // Pages are read through a shared memory map rather than copied into every connection's
+    // own cache, so many connections cost little memory and reads need no system call.
+    Exec("PRAGMA mmap_size=1073741824");
     Exec("PRAGMA foreign_keys=ON");
   }
   ~SqliteConnection() {
@@ -236,6 +239,16 @@ class SqliteStorage::Lease {
   SqliteConnection* c_ = nullptr;
 };
 
+// A connection for a write. The writers of this process take turns here, in order, rather than
+// in SQLite's busy handler, which sleeps in growing steps and leaves long waits behind.
+class SqliteStorage::WriteLease : public SqliteStorage::Lease {
+ public:
+  explicit WriteLease(SqliteStorage& owner) : Lease(owner), turn_(owner.writeMutex_) {}
+
+ private:
+  std::unique_lock<std::mutex> turn_;
+};
+
 SqliteStorage::SqliteStorage(const std::filesystem::path& file, int connections) {
   all_.push_back(std::make_unique<SqliteConnection>(file));
   SqliteConnection& first = *all_.front();
@@ -277,7 +290,7 @@ int SqliteStorage::SchemaVersion() {
 }
 
 Clash SqliteStorage::CreateAccount(const NewAccount& a, Account* created) {
-  Lease c(*this);
+  WriteLease c(*this);
   Transaction tx(*c);
   Clash clash = FindClash(*c, 0, a.username, a.email);
   if (clash.any()) return clash;
@@ -355,7 +368,7 @@ std::optional<Account> SqliteStorage::FindGuestByDevice(const std::string& devic
 
 Clash SqliteStorage::UpdateProfile(std::int64_t id, const std::string& username,
                                    const std::string& email, const std::string& mobile) {
-  Lease c(*this);
+  WriteLease c(*this);
   Transaction tx(*c);
   Clash clash = FindClash(*c, id, username, email);
   if (clash.any()) return clash;
@@ -374,7 +387,7 @@ Clash SqliteStorage::UpdateProfile(std::int64_t id, const std::string& username,
 
 void SqliteStorage::SetPassword(std::int64_t id, const std::string& hash,
                                 const std::string& keepTokenHash) {
-  Lease c(*this);
+  WriteLease c(*this);
   Transaction tx(*c);
   sqlite3_stmt* s = c->Prepare("UPDATE accounts SET password_hash = ?2 WHERE id = ?1");
   Bind(s, 1, id);
@@ -388,7 +401,7 @@ void SqliteStorage::SetPassword(std::int64_t id, const std::string& hash,
 }
 
 void SqliteStorage::ConfirmEmail(std::int64_t id) {
-  Lease c(*this);
+  WriteLease c(*this);
   sqlite3_stmt* s = c->Prepare("UPDATE accounts SET email_confirmed = 1 WHERE id = ?1");
   Bind(s, 1, id);
   c->Step(s);
@@ -396,7 +409,7 @@ void SqliteStorage::ConfirmEmail(std::int64_t id) {
 
 void SqliteStorage::PutToken(std::int64_t id, const std::string& device,
                              const std::string& tokenHash) {
-  Lease c(*this);
+  WriteLease c(*this);
   sqlite3_stmt* s = c->Prepare(
       "INSERT INTO tokens (account_id, device, token_hash) VALUES (?1, ?2, ?3) "
       "ON CONFLICT (account_id, device) DO UPDATE SET token_hash = excluded.token_hash");
@@ -415,10 +428,9 @@ std::vector<std::string> SqliteStorage::TokenHashes(std::int64_t id) {
   return hashes;
 }
 
-void SqliteStorage::SaveProgress(std::int64_t id, const Progress& p) {
-  Lease c(*this);
-  Transaction tx(*c);
-  sqlite3_stmt* s = c->Prepare(
+namespace {
+void WriteProgress(SqliteConnection& c, std::int64_t id, const Progress& p) {
+  sqlite3_stmt* s = c.Prepare(
       "INSERT INTO progress (account_id, level_index, group_index, level_scores, gun_info, coin) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (account_id) DO UPDATE SET "
       "level_index = excluded.level_index, group_index = excluded.group_index, "
@@ -429,12 +441,19 @@ void SqliteStorage::SaveProgress(std::int64_t id, const Progress& p) {
   Bind(s, 4, p.levelScores);
   Bind(s, 5, p.gunInfo);
   Bind(s, 6, p.coin);
-  c->Step(s);
-  s = c->Prepare("UPDATE accounts SET total_score = ?2, run = ?3 WHERE id = ?1");
+  c.Step(s);
+  s = c.Prepare("UPDATE accounts SET total_score = ?2, run = ?3 WHERE id = ?1");
   Bind(s, 1, id);
   Bind(s, 2, p.totalScore);
   Bind(s, 3, p.run);
-  c->Step(s);
+  c.Step(s);
+}
+}  // namespace
+
+void SqliteStorage::SaveProgress(std::int64_t id, const Progress& p) {
+  WriteLease c(*this);
+  Transaction tx(*c);
+  WriteProgress(*c, id, p);
   tx.Commit();
 }
 
@@ -474,7 +493,7 @@ std::vector<RankedPlayer> SqliteStorage::TopScores(int offset, int limit) {
 
 void SqliteStorage::PutMailToken(MailTokenKind kind, const std::string& tokenHash,
                                  std::int64_t id, std::int64_t expiresAt) {
-  Lease c(*this);
+  WriteLease c(*this);
   sqlite3_stmt* s = c->Prepare(
       "INSERT INTO mail_tokens (token_hash, kind, account_id, expires_at) VALUES (?1, ?2, ?3, ?4)");
   Bind(s, 1, tokenHash);
@@ -487,7 +506,7 @@ void SqliteStorage::PutMailToken(MailTokenKind kind, const std::string& tokenHas
 std::optional<std::int64_t> SqliteStorage::TakeMailToken(MailTokenKind kind,
                                                          const std::string& tokenHash,
                                                          std::int64_t now) {
-  Lease c(*this);
+  WriteLease c(*this);
   sqlite3_stmt* s = c->Prepare(
       "DELETE FROM mail_tokens WHERE token_hash = ?1 AND kind = ?2 RETURNING account_id, "
       "expires_at");
@@ -527,7 +546,7 @@ int SqliteStorage::CountFailures(const std::string& key, std::int64_t since) {
 }
 
 void SqliteStorage::AddFailure(const std::string& key, std::int64_t at) {
-  Lease c(*this);
+  WriteLease c(*this);
   sqlite3_stmt* s = c->Prepare("INSERT INTO login_failures (key, at) VALUES (?1, ?2)");
   Bind(s, 1, key);
   Bind(s, 2, at);
@@ -535,14 +554,14 @@ void SqliteStorage::AddFailure(const std::string& key, std::int64_t at) {
 }
 
 void SqliteStorage::ClearFailures(const std::string& key) {
-  Lease c(*this);
+  WriteLease c(*this);
   sqlite3_stmt* s = c->Prepare("DELETE FROM login_failures WHERE key = ?1");
   Bind(s, 1, key);
   c->Step(s);
 }
 
 void SqliteStorage::Prune(std::int64_t before) {
-  Lease c(*this);
+  WriteLease c(*this);
   sqlite3_stmt* s = c->Prepare("DELETE FROM login_failures WHERE at < ?1");
   Bind(s, 1, before);
   c->Step(s);
@@ -553,7 +572,7 @@ void SqliteStorage::Prune(std::int64_t before) {
 
 void SqliteStorage::SeedAccounts(const std::vector<NewAccount>& accounts,
                                  const std::vector<Progress>& progress) {
-  Lease c(*this);
+  WriteLease c(*this);
   Transaction tx(*c);
   for (size_t i = 0; i < accounts.size(); ++i) {
     const NewAccount& a = accounts[i];

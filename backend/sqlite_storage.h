@@ -53,6 +53,8 @@ class SqliteStorage final : public Storage {
 
  private:
   class Lease;
+  class WriteLease;
+  std::mutex writeMutex_;
   std::mutex mutex_;
   std::condition_variable freed_;
   std::vector<SqliteConnection*> idle_;

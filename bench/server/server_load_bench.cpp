@@ -19,7 +19,7 @@ namespace {
 
 using namespace server_bench;
 
-constexpr int kConnections = 64;
+const int kConnections = std::getenv("FF_BENCH_CONNECTIONS") ? std::atoi(std::getenv("FF_BENCH_CONNECTIONS")) : 64;
 constexpr int kAccounts = 100000;
 
 std::string LevelScores(int score) {
