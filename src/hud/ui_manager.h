@@ -1,11 +1,14 @@
 // UIManager: the in-game display of the level scene. It shows kills against targets, the
 // firearms' ammunition, the level score, the coins and the time left, refreshed from the store
 // every 0.3 s of game time; it answers the back key during a level and opens the result panel
-// when the level ends.
+// when the level ends. It claims the back key from the scene's input owner while it is active,
+// and tells the owner that play wants the pointer while the level runs.
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "kinds/bird_table.h"
 #include "platform/core/component.h"
 
 namespace engine {
@@ -14,16 +17,15 @@ class Slider;
 class Text;
 }
 class FinishPanel;
+class panelNavigator;
 
 class UIManager : public engine::Component {
 public:
     static UIManager* Instance;
     static constexpr float kRefreshInterval = 0.3f;
 
-    engine::Text* PigeonCount = nullptr;
-    engine::Text* EagleCount = nullptr;
-    engine::Text* SeeGullCount = nullptr;
-    engine::Text* CrowCount = nullptr;
+    // Kills against the target of each kind, in the bird table's order.
+    std::array<engine::Text*, kBirdKinds> KillCounts{};
     // The slingshot's ammunition text; the refresh leaves it alone.
     engine::Text* GunAmmu_Tirkaman = nullptr;
     engine::Text* GunAmmu_Colt = nullptr;
@@ -35,22 +37,26 @@ public:
     // Fraction of the level's time left, 0 to 1.
     engine::Slider* TimeSlider = nullptr;
     FinishPanel* finishPanel = nullptr;
+    // The scene's panel navigator, whose confirmation, exit and result panels the back key acts on.
+    panelNavigator* navigator = nullptr;
     // The mission panel, opened on the first frame.
     engine::GameObject* panelLevelInfo = nullptr;
     // Seconds left.
     engine::Text* CounterTXT = nullptr;
     // Game time of the last refresh.
     float delay = 0.0f;
-    // The four targets as stored, read on the first frame.
-    std::string PegionTargetCount;
-    std::string CrowTargetCount;
-    std::string SeeGullTargetCount;
-    std::string EaglesTargetCount;
+    // The targets as stored, read on the first frame, in the bird table's order.
+    std::array<std::string, kBirdKinds> TargetCounts;
 
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    engine::Text* CountOf(EntityType kind) const {
+        const BirdKind* bird = BirdOf(kind);
+        return bird ? KillCounts[RowOf(*bird)] : nullptr;
+    }
 
     // Opens the result panel for a won or lost level.
     void ShowFinishUI(bool win);
@@ -61,5 +67,6 @@ public:
 private:
     // True when the back key's press was used up by closing a panel.
     bool AnswerBackKey();
+    void LevelFinished(bool win);
     void Refresh();
 };

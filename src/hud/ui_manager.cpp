@@ -1,18 +1,19 @@
 // UIManager: the back key, the 0.3 s refresh of the in-game display and the result panel.
-#include "level/ui_manager.h"
+#include "hud/ui_manager.h"
 
 #include <cmath>
 #include <optional>
 
 #include "level/application_methods.h"
-#include "level/finish_panel.h"
-#include "menus/error_panel.h"
-#include "menus/main_loading.h"
+#include "hud/finish_panel.h"
+#include "level/game_state.h"
+#include "menus/back_key_ranks.h"
 #include "menus/panel_navigator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/data/int_parse.h"
+#include "platform/input/input_owner.h"
 #include "platform/input/keyboard.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -46,14 +47,18 @@ std::optional<float> ParseSeconds(const std::string& text) {
 
 }  // namespace
 
-void UIManager::Awake() { Instance = this; }
+void UIManager::Awake() {
+    Instance = this;
+    GameState::OnLevelFinished.Add(this, &UIManager::LevelFinished);
+    if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) {
+        input->AddBackKeyClaim(this, back_key_rank::kDisplay, [this] { return isActiveAndEnabled(); });
+        input->SetPlay(this, [] { return GameState::Instance && GameState::Instance->result() < 0; });
+    }
+}
 
 void UIManager::Start() {
     // The level controller stored the targets while it was created.
-    PegionTargetCount = LocalDB::LevelTargetPigeons();
-    CrowTargetCount = LocalDB::LevelTargetCrow();
-    SeeGullTargetCount = LocalDB::LevelTargetSeagull();
-    EaglesTargetCount = LocalDB::LevelTargetEagles();
+    for (const BirdKind& bird : kBirdTable) TargetCounts[RowOf(bird)] = bird.Target();
     // The mission panel pauses the level shortly after it opens, until the player starts.
     if (panelLevelInfo) panelLevelInfo->SetActive(true);
 }
@@ -68,15 +73,11 @@ void UIManager::Update() {
 }
 
 bool UIManager::AnswerBackKey() {
-    panelNavigator* navigator = panelNavigator::Instance;
     if (!navigator) return false;
-    // In the level scene only the display answers the key, so it also keeps the navigator's own
-    // first rules: nothing while the waiting indicator shows; the message panel closes first.
-    if (MainLoading::Instance && MainLoading::Instance->IsLoadingActive()) return true;
-    if (ErrorPanel::Instance && ErrorPanel::Instance->IsErrorPanelActive()) {
-        ErrorPanel::Instance->CloseErrorPanel();
-        return true;
-    }
+    // The waiting indicator and an open message rank above the display: a press they take ends
+    // this frame's work as the display's own panels do.
+    engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene());
+    if (input && !input->BackKeyGoesTo(this)) return input->BackKeyTaken();
     if (PanelActive(*navigator, PanelsType::ConfirmPanel)) {
         navigator->ShowPanelOverlay(PanelsType::ConfirmPanel);
         return true;
@@ -94,10 +95,9 @@ bool UIManager::AnswerBackKey() {
 }
 
 void UIManager::Refresh() {
-    Show(PigeonCount, LocalDB::KilledPigeon() + " / " + PegionTargetCount);
-    Show(EagleCount, LocalDB::KilledEagles() + " / " + EaglesTargetCount);
-    Show(SeeGullCount, LocalDB::KilledSeeGull() + " / " + SeeGullTargetCount);
-    Show(CrowCount, LocalDB::KilledCrow() + " / " + CrowTargetCount);
+    for (const BirdKind& bird : kBirdTable) {
+        Show(KillCounts[RowOf(bird)], bird.Killed() + " / " + TargetCounts[RowOf(bird)]);
+    }
 
     Show(GunAmmu_Colt, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::colt)));
     Show(GunAmmu_Shotgun, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::shotgun)));
@@ -119,6 +119,10 @@ void UIManager::Refresh() {
     Show(CounterTXT, left);
 }
 
+void UIManager::LevelFinished(bool win) {
+    if (Instance == this) ShowFinishUI(win);
+}
+
 void UIManager::ShowFinishUI(bool win) {
     shownResult = win ? 1 : 0;
     StopAllCoroutines();
@@ -130,5 +134,7 @@ void UIManager::ShowFinishUI(bool win) {
 }
 
 void UIManager::OnDestroy() {
+    GameState::OnLevelFinished.Remove(this, &UIManager::LevelFinished);
+    if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) input->Remove(this);
     if (Instance == this) Instance = nullptr;
 }
