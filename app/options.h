@@ -19,8 +19,9 @@ struct GameOptions {
     std::optional<unsigned long long> seed;
     std::string screenshot;                // --screenshot FILE (desktop)
     std::optional<unsigned long long> benchFrames;  // --bench-frames N (desktop)
-    float sensitivity = 0.15f;             // degrees of look per pixel of mouse motion
+    std::optional<float> sensitivity;      // degrees of look per pixel; unset: the stored setting
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {
@@ -30,3 +31,5 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 const char* UsageText();
+// "featherfall 1.0.0"
+std::string VersionText();

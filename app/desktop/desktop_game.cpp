@@ -130,6 +130,20 @@ int DesktopGame::Run() {
             if (!controls_->Handle(event)) running = false;
         }
         if (!running) break;
+        // In the background nothing moves: no frame is stepped and the sound holds. A replay
+        // or a benchmark keeps its frames whatever the window's state.
+        const bool background = !frameLimit && controls_->inBackground();
+        if (background != inBackground_) {
+            inBackground_ = background;
+            audio_.SetPaused(background);
+            engine::Debug::Log(background ? "The game waits in the background" : "The game resumes");
+        }
+        if (background) {
+            controls_->Update();  // lets go of the pointer
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Now();
+            continue;
+        }
         controls_->Update();
         engine::Screen::SetResolution(window_.drawableWidth(), window_.drawableHeight());
         capture_ = frameLimit && !options_.screenshot.empty() && frames + 1 == *frameLimit;

@@ -76,9 +76,11 @@ Confirm* BuildConfirmDialog(SceneContext& ctx) {
     GameObject& box = ui::CreateElement(ctx.scene, "Frame", *panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 460.0f});
     ui::AddImage(box, kSpriteDialog);
     GameObject& question = ui::CreateElement(ctx.scene, "Question", box, {0.5f, 0.0f}, {0.0f, 70.0f}, {800.0f, 140.0f});
-    ui::AddText(question, "Buy this weapon?", 56, kDarkText).fontStyle = engine::FontStyle::Bold;
+    engine::Text& questionText = ui::AddText(question, "Buy this weapon?", 50, kDarkText);
+    questionText.fontStyle = engine::FontStyle::Bold;
 
     Confirm& confirm = panel->AddComponent<Confirm>();
+    confirm.Question = &questionText;
     ui::CreateButton(ctx.scene, "Yes", box, {0.5f, 1.0f}, {-220.0f, -60.0f}, {380.0f, 110.0f}, kSpriteButton, "Yes")
         .onClick.AddListener(&confirm, &Confirm::Yes);
     ui::CreateButton(ctx.scene, "No", box, {0.5f, 1.0f}, {220.0f, -60.0f}, {380.0f, 110.0f}, kSpriteButton, "No")

@@ -1,4 +1,5 @@
 // Registers the two scenes; each is built by its subsystems' builders in a fixed order.
+#include "menus/selection_builder.h"
 #include "platform/core/engine.h"
 #include "scenes/game_content.h"
 #include "scenes/menu_weapons.h"
@@ -11,6 +12,7 @@ void RegisterGameScenes(const GameContent& content) {
         BuildMenuStartup(ctx);
         BuildMenuUi(ctx);
         BuildMenuWeapons(ctx);
+        BuildMenuSelection(ctx);
     });
     engine.RegisterScene("Main", [&content](engine::Scene& scene) {
         SceneContext ctx{scene, content};

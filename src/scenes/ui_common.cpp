@@ -94,7 +94,7 @@ void BuildSharedUi(SceneContext& ctx) {
     engine::GameObject& line = ctx.scene.CreateObject("MessageLine");
     engine::RectTransform& lineRect = line.AddComponent<engine::RectTransform>();
     lineRect.sizeDelta = {0.0f, 0.0f};
-    ui::AddText(line, "", 40, engine::Color::Black());
+    ui::AddText(line, "", 40, engine::Color::Black()).wordWrap = true;
     line.SetActive(false);
     errorPanel.InstantiateObject = &line;
     errorPanel.ErrorParent = &lines;
