@@ -4,7 +4,7 @@
 #include "menus/panel_navigator.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_factory.h"
-#include "scenes/ui_common.h"
+#include "menus/ui_common.h"
 
 namespace ui = engine::ui;
 

@@ -15,8 +15,8 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_factory.h"
-#include "scenes/hud_sprites.h"
-#include "scenes/ui_common.h"
+#include "level/hud_sprites.h"
+#include "menus/ui_common.h"
 #include "weapons/guns_btn_in_menu.h"
 
 namespace ui = engine::ui;
