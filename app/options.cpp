@@ -27,12 +27,22 @@ bool ParseLevel(const std::string& text, LevelChoice& out) {
     return true;
 }
 
+// "X,Y@F": a window point and a frame.
+bool ParsePress(const std::string& text, PointerPress& out) {
+    const size_t comma = text.find(',');
+    const size_t at = text.find('@');
+    if (comma == std::string::npos || at == std::string::npos || at < comma) return false;
+    return ParseNumber(text.substr(0, comma), out.x) && ParseNumber(text.substr(comma + 1, at - comma - 1), out.y) &&
+           ParseNumber(text.substr(at + 1), out.frame) && out.x >= 0 && out.y >= 0;
+}
+
 }  // namespace
 
 const char* UsageText() {
     return "usage: featherfall [--headless] [--data-dir DIR] [--level G:L] [--seconds S | --frames N]\n"
            "                   [--fps F] [--seed N] [--autoplay] [--screenshot FILE]\n"
-           "                   [--bench-frames N] [--sensitivity DEG_PER_PIXEL] [--help] [--version]\n"
+           "                   [--bench-frames N] [--sensitivity DEG_PER_PIXEL] [--press X,Y@F]...\n"
+           "                   [--help] [--version]\n"
            "Without options the game opens in a window on its menu.\n"
            "  --headless          run without a window, as fast as the machine allows; needs --level\n"
            "                      (or --autoplay, which plays the first open level) and prints a\n"
@@ -51,6 +61,9 @@ const char* UsageText() {
            "                      and print the frame times\n"
            "  --sensitivity D     mouse look in degrees per pixel (above 0, up to 10) for this run,\n"
            "                      instead of the setting on the start page\n"
+           "  --press X,Y@F       window only: press and release the left button at window point X,Y\n"
+           "                      (pixels from the top left) at frame F of the run; may be repeated,\n"
+           "                      so a --frames replay can walk through the menus\n"
            "  --help              print this text; --version prints the version\n"
            "Controls in the window:\n"
            "  mouse               turns the view during play; moves the pointer in the menus\n"
@@ -124,6 +137,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             float s = 0.0f;
             if (!v || !ParseNumber(*v, s) || !std::isfinite(s) || s <= 0.0f || s > 10.0f) return fail("--sensitivity needs a number above 0 and up to 10");
             o.sensitivity = s;
+        } else if (arg == "--press") {
+            const std::string* v = value();
+            PointerPress press;
+            if (!v || !ParsePress(*v, press)) return fail("--press needs X,Y@F: a window point and a frame number");
+            o.presses.push_back(press);
         } else {
             return fail("unknown argument: " + arg);
         }
@@ -131,5 +149,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (o.seconds && o.frames) return fail("--seconds and --frames cannot be combined");
     if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs the window; it cannot be used with --headless");
     if (o.headless && o.benchFrames) return fail("--bench-frames needs the window; it cannot be used with --headless");
+    if (o.headless && o.sensitivity) return fail("--sensitivity needs the window; it cannot be used with --headless");
+    if (o.headless && !o.presses.empty()) return fail("--press needs the window; it cannot be used with --headless");
     return parsed;
 }

@@ -8,6 +8,14 @@
 #include "game/game_session.h"
 
 
+// A press and release of the left button at a window point (in the window's own coordinates,
+// top-left origin), pressed before frame `frame` (from 0) and released before the next.
+struct PointerPress {
+    int x = 0;
+    int y = 0;
+    unsigned long long frame = 0;
+};
+
 struct GameOptions {
     bool headless = false;
     bool autoplay = false;
@@ -20,6 +28,7 @@ struct GameOptions {
     std::string screenshot;                // --screenshot FILE (desktop)
     std::optional<unsigned long long> benchFrames;  // --bench-frames N (desktop)
     std::optional<float> sensitivity;      // degrees of look per pixel; unset: the stored setting
+    std::vector<PointerPress> presses;     // --press X,Y@F (desktop), in the order given
     bool help = false;
     bool version = false;
 };

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "desktop/screenshot.h"
+#include "desktop/scripted_presses.h"
 #include "game/game_session.h"
 #include "game/player_bot.h"
 #include "platform/core/camera.h"
@@ -125,6 +126,7 @@ int DesktopGame::Run() {
     bool levelEntered = false;
     while (running) {
         const double frameStart = Now();
+        if (!options_.presses.empty()) PushScriptedPresses(options_.presses, frames, SDL_GetWindowID(window_.handle()));
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (!controls_->Handle(event)) running = false;
