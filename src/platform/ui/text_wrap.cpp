@@ -7,12 +7,19 @@ namespace engine {
 
 namespace {
 
-// DejaVu Sans averages a little over half an em per glyph; capitals and bold run wider.
+// Each glyph at least as wide as the UI font's (DejaVu Sans) widest of its class, so that a
+// line the estimate lets through always fits when drawn.
 float GlyphWidth(unsigned char c, int fontSize, bool bold) {
-    float em = 0.6f;
-    if (c == ' ' || c == '.' || c == ',' || c == '\'' || c == '!' || c == 'i' || c == 'l') em = 0.36f;
-    if ((c >= 'A' && c <= 'Z') || c == 'm' || c == 'w') em = 0.82f;
-    if (bold) em *= 1.1f;
+    float em = 0.65f;  // most lower-case letters and digits (n, o, 0-9: 0.61-0.64)
+    if (c == ' ') em = 0.33f;
+    if (c == '.' || c == ',' || c == ':' || c == ';' || c == '\'' || c == '!' || c == '|' || c == 'i' || c == 'j' ||
+        c == 'l' || c == 'f' || c == 't' || c == 'r' || c == '(' || c == ')') {
+        em = 0.43f;
+    }
+    if (c >= 'A' && c <= 'Z') em = 0.8f;
+    if (c == 'm' || c == 'w' || c == 'M' || c == 'W' || c == '%' || c == '@') em = 1.0f;
+    if (c >= 0xE0) em = 1.0f;  // the first byte of a long character (CJK and others): full width
+    if (bold) em *= 1.13f;
     return em * static_cast<float>(fontSize);
 }
 
