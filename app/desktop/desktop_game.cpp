@@ -33,7 +33,8 @@ double Now() {
 constexpr double kLongestStep = 0.1;
 
 // The texts a screenshot report names, so a check can find them in the picture.
-const std::vector<std::string> kReportedTexts{"CounterTXT", "HeaderScore", "TotalCoins", "Count"};
+const std::vector<std::string> kReportedTexts{"CounterTXT", "HeaderScore", "TotalCoins", "Count",
+                                              "LevelNumber", "time", "TargetCount"};
 
 }  // namespace
 
