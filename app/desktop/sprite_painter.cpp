@@ -219,8 +219,10 @@ void GroupPicture(ImDrawList& list, ImVec2 min, ImVec2 max, ImVec4 tint, int gro
     const Palette& p = kPalettes[std::clamp(group, 0, 3)];
     const float w = max.x - min.x;
     const float h = max.y - min.y;
-    const float r = std::min(h * 0.06f, 28.0f);
-    list.AddRectFilled(ImVec2(min.x - 4, min.y - 4), ImVec2(max.x + 4, max.y + 4), Col(Rgb(0x5A4630), tint), r + 4);
+    list.AddRectFilled(ImVec2(min.x - 4, min.y - 4), ImVec2(max.x + 4, max.y + 4), Col(Rgb(0x5A4630), tint), 6.0f);
+    // Strips side by side: without the soft edge of each, no seam shows between them.
+    const ImDrawListFlags flags = list.Flags;
+    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
     list.AddRectFilledMultiColor(min, ImVec2(max.x, min.y + h * 0.62f), Col(Rgb(p.skyTop), tint), Col(Rgb(p.skyTop), tint),
                                  Col(Rgb(p.skyLow), tint), Col(Rgb(p.skyLow), tint));
     list.AddCircleFilled(ImVec2(min.x + w * 0.78f, min.y + h * 0.2f), h * 0.09f, Col(Rgb(p.sun), tint), 28);
@@ -241,6 +243,7 @@ void GroupPicture(ImDrawList& list, ImVec2 min, ImVec2 max, ImVec4 tint, int gro
             list.AddConvexPolyFilled(quad, 4, color);
         }
     }
+    list.Flags = flags;
     for (int i = 0; i < 7; ++i) {
         const float t = 0.1f + 0.13f * static_cast<float>(i);
         list.AddCircleFilled(ImVec2(min.x + w * t, min.y + h * (0.86f - 0.05f * std::sin(t * 7.0f))), h * 0.02f,
@@ -265,8 +268,9 @@ void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max
     if (max.x <= min.x || max.y <= min.y || tint.w <= 0.0f) return;
     const float shade = state.disabled ? 0.6f : state.pressed ? 0.78f : state.hovered ? 1.08f : 1.0f;
     const float height = max.y - min.y;
-    if (name == "Dim" || name == "LockLayer") {
-        list.AddRectFilled(min, max, Col(ImVec4(1, 1, 1, 1), tint), name == "LockLayer" ? height * 0.08f : 0.0f);
+    if (name == "Dim" || name == "LockLayer" || name == "ButtonShade") {
+        const float rounding = name == "LockLayer" ? height * 0.08f : name == "ButtonShade" ? height * 0.3f : 0.0f;
+        list.AddRectFilled(min, max, Col(ImVec4(1, 1, 1, 1), tint), rounding);
     } else if (name == "Panel") {
         list.AddRectFilledMultiColor(min, max, Col(Rgb(0x7EC8F0), tint), Col(Rgb(0x7EC8F0), tint),
                                      Col(Rgb(0xCFEFC0), tint), Col(Rgb(0xCFEFC0), tint));

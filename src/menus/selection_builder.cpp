@@ -31,6 +31,8 @@ constexpr int kLevelsPerGroup = 15;
 constexpr Color kTitleText{0.12f, 0.12f, 0.16f, 1.0f};
 constexpr Color kChip{0.05f, 0.07f, 0.10f, 0.6f};
 constexpr Color kGold = Color::FromRgb(0xFFD54A);
+// A dimming layer with a level button's round corners.
+constexpr const char* kSpriteButtonShade = "ButtonShade";
 
 // Where the group's picture lies on both panels.
 const Vector2 kGroupPictureAt{0.0f, 190.0f};
@@ -86,10 +88,10 @@ void BuildGroupPanel(SceneContext& ctx, panelNavigator& navigator) {
     groups.AllGroupImages = GroupPictures(ctx, *page, kGroupPictureAt, kGroupPictureSize, true);
     page->GetComponentsInChildren(groups.AllGunsButton, true);
 
-    GameObject& lock = Picture(ctx, *page, "LockLayer", kSpriteLockLayer, {0.5f, 0.0f}, kGroupPictureAt,
-                               kGroupPictureSize, Color{0.0f, 0.0f, 0.0f, 0.6f});
-    Picture(ctx, lock, "Lock", kSpriteLock, {0.5f, 0.5f}, {0.0f, -60.0f}, {180.0f, 180.0f});
-    Label(ctx, lock, "Hint", "Win every level of the group before to open this one", {0.5f, 0.5f}, {0.0f, 110.0f},
+    GameObject& lock = Picture(ctx, *page, "LockLayer", kSpriteDim, {0.5f, 0.0f}, kGroupPictureAt, kGroupPictureSize,
+                               Color{0.0f, 0.0f, 0.0f, 0.6f});
+    Picture(ctx, lock, "Lock", kSpriteLock, {0.5f, 0.5f}, {0.0f, -90.0f}, {180.0f, 180.0f});
+    Label(ctx, lock, "Hint", "Win every level of the group before this one to open it", {0.5f, 0.5f}, {0.0f, 60.0f},
           {1000.0f, 80.0f}, 40, Color::White(), false);
     groups.LockLayer = &lock;
 
@@ -117,18 +119,19 @@ levelButton& BuildLevelButton(SceneContext& ctx, GameObject& parent, int index) 
     levelButton& level = object.AddComponent<levelButton>();
     level.GoldColor = kGold;
 
-    // Drawn in this order: the dimming layer with its padlock, the star of a won level, then
-    // the texts over all of them.
-    GameObject& lock = Picture(ctx, object, "LockLayer", kSpriteLockLayer, {0.5f, 0.5f}, {0.0f, 0.0f}, {220.0f, 180.0f},
-                               Color{0.0f, 0.0f, 0.0f, 0.55f});
+    // Drawn in this order: the dimming layer with its padlock badge, the star of a won level,
+    // then the texts over all of them: "Level N" along the top, the big number (or a won
+    // level's score) below it.
+    GameObject& lock = Picture(ctx, object, "LockLayer", kSpriteButtonShade, {0.5f, 0.5f}, {0.0f, 0.0f},
+                               {220.0f, 180.0f}, Color{0.0f, 0.0f, 0.0f, 0.55f});
     level.LockLayer = &lock;
-    level.lockImage = &Picture(ctx, lock, "Padlock", kSpriteLock, {0.5f, 0.5f}, {0.0f, 10.0f}, {90.0f, 90.0f});
-    level.ScoreShow = &Picture(ctx, object, "ScoreShow", kSpriteIconScore, {0.5f, 0.0f}, {0.0f, 12.0f}, {70.0f, 70.0f});
+    level.lockImage = &Picture(ctx, lock, "Padlock", kSpriteLock, {1.0f, 0.0f}, {-8.0f, 8.0f}, {56.0f, 56.0f});
+    level.ScoreShow = &Picture(ctx, object, "ScoreShow", kSpriteIconScore, {0.0f, 1.0f}, {8.0f, -26.0f}, {46.0f, 46.0f});
     level.ScoreShow->SetActive(false);
-    level.ScoreText = &Label(ctx, object, "ScoreText", std::to_string(index + 1), {0.5f, 1.0f}, {0.0f, -14.0f},
-                             {210.0f, 80.0f}, 56, Color::White(), true);
-    level.levelNumber = &Label(ctx, object, "levelNumber", std::to_string(index + 1), {0.0f, 0.0f}, {14.0f, 8.0f},
-                               {70.0f, 50.0f}, 34, Color::White(), true, engine::TextAnchor::UpperLeft);
+    level.ScoreText = &Label(ctx, object, "ScoreText", std::to_string(index + 1), {0.5f, 1.0f}, {0.0f, -12.0f},
+                             {210.0f, 100.0f}, 56, Color::White(), true);
+    level.levelNumber = &Label(ctx, object, "levelNumber", "Level " + std::to_string(index + 1), {0.0f, 0.0f},
+                               {16.0f, 10.0f}, {150.0f, 44.0f}, 28, Color::White(), true, engine::TextAnchor::MiddleLeft);
     button.onClick.AddListener(&level, &levelButton::ThisLevelClicked, index);
     return level;
 }
