@@ -1,6 +1,7 @@
 // Word wrapping for layout: where lines break, and the height a wrapped text asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/ui/text.h"
@@ -33,7 +34,10 @@ TEST(TextWrap, BreaksBetweenWordsToFitTheWidth) {
         {"one\n\ntwo", 400.0f, "one\n\ntwo"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WrapToWidth(c.text, c.width, 40, false), c.wrapped) << c.text << " in " << c.width;
+        const std::string wrapped = WrapToWidth(c.text, c.width, 40, false);
+        EXPECT_EQ(wrapped, c.wrapped) << c.text << " in " << c.width;
+        EXPECT_EQ(engine::WrappedLineCount(c.text, c.width, 40, false),
+                  1 + static_cast<size_t>(std::count(wrapped.begin(), wrapped.end(), '\n')));
     }
 }
 

@@ -1,8 +1,6 @@
 // Text lines and their height.
 #include "platform/ui/text.h"
 
-#include <algorithm>
-
 #include "platform/ui/text_wrap.h"
 
 namespace engine {
@@ -32,8 +30,7 @@ float Text::preferredHeight() const {
 
 float Text::preferredHeight(float width) const {
     if (!wordWrap) return preferredHeight();
-    const std::string wrapped = WrapToWidth(text, width, fontSize, bold());
-    const size_t lines = 1 + static_cast<size_t>(std::count(wrapped.begin(), wrapped.end(), '\n'));
+    const size_t lines = WrappedLineCount(text, width, fontSize, bold());
     return static_cast<float>(lines) * static_cast<float>(fontSize) * kLineHeight * lineSpacing;
 }
 

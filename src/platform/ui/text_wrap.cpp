@@ -23,6 +23,39 @@ float GlyphWidth(unsigned char c, int fontSize, bool bold) {
     return em * static_cast<float>(fontSize);
 }
 
+// Calls `line(begin, end)` for each wrapped line of `text`, in order, without copying.
+template <class LineFn>
+void ForEachWrappedLine(std::string_view text, float width, int fontSize, bool bold, LineFn line) {
+    const float space = GlyphWidth(' ', fontSize, bold);
+    size_t lineStart = 0;
+    while (true) {
+        const size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
+        // Greedy: words join the current line while it stays within the width.
+        size_t begin = lineStart;
+        size_t end = lineStart;
+        float used = 0.0f;
+        bool empty = true;
+        size_t at = lineStart;
+        while (at < lineEnd) {
+            const size_t wordEnd = std::min(text.find(' ', at), lineEnd);
+            const float word = EstimatedLineWidth(text.substr(at, wordEnd - at), fontSize, bold);
+            if (!empty && used + space + word > width) {
+                line(begin, end);
+                begin = at;
+                used = word;
+            } else {
+                used += empty ? word : space + word;
+            }
+            empty = false;
+            end = wordEnd;
+            at = wordEnd + 1;
+        }
+        line(begin, empty ? lineStart : end);
+        if (lineEnd >= text.size()) break;
+        lineStart = lineEnd + 1;
+    }
+}
+
 }  // namespace
 
 float EstimatedLineWidth(std::string_view line, int fontSize, bool bold) {
@@ -39,31 +72,19 @@ float EstimatedLineWidth(std::string_view line, int fontSize, bool bold) {
 std::string WrapToWidth(std::string_view text, float width, int fontSize, bool bold) {
     std::string out;
     out.reserve(text.size() + 8);
-    size_t lineStart = 0;
-    while (lineStart <= text.size()) {
-        const size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
-        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        std::string current;
-        size_t at = 0;
-        while (at < line.size()) {
-            const size_t space = std::min(line.find(' ', at), line.size());
-            const std::string_view word = line.substr(at, space - at);
-            const std::string candidate = current.empty() ? std::string(word) : current + " " + std::string(word);
-            if (!current.empty() && EstimatedLineWidth(candidate, fontSize, bold) > width) {
-                out += current;
-                out += '\n';
-                current = std::string(word);
-            } else {
-                current = candidate;
-            }
-            at = space + 1;
-        }
-        out += current;
-        if (lineEnd >= text.size()) break;
-        out += '\n';
-        lineStart = lineEnd + 1;
-    }
+    bool first = true;
+    ForEachWrappedLine(text, width, fontSize, bold, [&](size_t begin, size_t end) {
+        if (!first) out += '\n';
+        first = false;
+        out.append(text.substr(begin, end - begin));
+    });
     return out;
+}
+
+size_t WrappedLineCount(std::string_view text, float width, int fontSize, bool bold) {
+    size_t count = 0;
+    ForEachWrappedLine(text, width, fontSize, bold, [&count](size_t, size_t) { ++count; });
+    return count;
 }
 
 }  // namespace engine

@@ -13,6 +13,9 @@ namespace engine {
 // text's own line breaks are kept.
 std::string WrapToWidth(std::string_view text, float width, int fontSize, bool bold);
 
+// The number of lines WrapToWidth makes, without making them.
+size_t WrappedLineCount(std::string_view text, float width, int fontSize, bool bold);
+
 // The estimated width of one line of text.
 float EstimatedLineWidth(std::string_view line, int fontSize, bool bold);
 
