@@ -82,8 +82,8 @@ void BuildGroupPanel(SceneContext& ctx, panelNavigator& navigator) {
     Label(ctx, *page, "Title", "Choose a group", {0.5f, 0.0f}, {0.0f, 60.0f}, {900.0f, 100.0f}, 56, kTitleText, true);
     BuildWallet(ctx, *page, false);
 
-    // The panel's component sits on its own object, added before the pictures so that its
-    // OnEnable finds them built; the page's shop buttons are the ones BuildMenuWeapons made.
+    // The panel's component sits on the page itself, whose OnEnable runs when the page is first
+    // shown, after all of this is built; the page's shop buttons are the ones BuildMenuWeapons made.
     GroupSelectPanel& groups = page->AddComponent<GroupSelectPanel>();
     groups.AllGroupImages = GroupPictures(ctx, *page, kGroupPictureAt, kGroupPictureSize, true);
     page->GetComponentsInChildren(groups.AllGunsButton, true);
