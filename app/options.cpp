@@ -1,6 +1,7 @@
 // Parsing the command line strictly: a bad value is refused with the option named.
 #include "options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -27,13 +28,21 @@ bool ParseLevel(const std::string& text, LevelChoice& out) {
     return true;
 }
 
-// "X,Y@F": a window point and a frame.
+// "X,Y@F" (a window point) or "NAME@F" (an element's name: letters, digits and '_'), and a frame.
 bool ParsePress(const std::string& text, PointerPress& out) {
-    const size_t comma = text.find(',');
-    const size_t at = text.find('@');
-    if (comma == std::string::npos || at == std::string::npos || at < comma) return false;
-    return ParseNumber(text.substr(0, comma), out.x) && ParseNumber(text.substr(comma + 1, at - comma - 1), out.y) &&
-           ParseNumber(text.substr(at + 1), out.frame) && out.x >= 0 && out.y >= 0;
+    const size_t at = text.rfind('@');
+    if (at == std::string::npos || at == 0 || !ParseNumber(text.substr(at + 1), out.frame)) return false;
+    const std::string where = text.substr(0, at);
+    const size_t comma = where.find(',');
+    if (comma != std::string::npos) {
+        return ParseNumber(where.substr(0, comma), out.x) && ParseNumber(where.substr(comma + 1), out.y) && out.x >= 0 &&
+               out.y >= 0;
+    }
+    for (const char c : where) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    }
+    out.element = where;
+    return true;
 }
 
 }  // namespace
@@ -62,8 +71,9 @@ const char* UsageText() {
            "  --sensitivity D     mouse look in degrees per pixel (above 0, up to 10) for this run,\n"
            "                      instead of the setting on the start page\n"
            "  --press X,Y@F       window only: press and release the left button at window point X,Y\n"
-           "                      (pixels from the top left) at frame F of the run; may be repeated,\n"
-           "                      so a --frames replay can walk through the menus\n"
+           "                      (pixels from the top left) at frame F of the run; --press NAME@F\n"
+           "                      presses the middle of the shown element of that name instead; may\n"
+           "                      be repeated, so a --frames replay can walk through the menus\n"
            "  --help              print this text; --version prints the version\n"
            "Controls in the window:\n"
            "  mouse               turns the view during play; moves the pointer in the menus\n"
@@ -140,7 +150,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--press") {
             const std::string* v = value();
             PointerPress press;
-            if (!v || !ParsePress(*v, press)) return fail("--press needs X,Y@F: a window point and a frame number");
+            if (!v || !ParsePress(*v, press)) return fail("--press needs X,Y@F or NAME@F: a window point or an element's name, and a frame number");
             o.presses.push_back(press);
         } else {
             return fail("unknown argument: " + arg);

@@ -9,10 +9,12 @@
 
 
 // A press and release of the left button at a window point (in the window's own coordinates,
-// top-left origin), pressed before frame `frame` (from 0) and released before the next.
+// top-left origin), or at the middle of the shown element of that name, pressed before frame
+// `frame` (from 0) and released before the next.
 struct PointerPress {
     int x = 0;
     int y = 0;
+    std::string element;  // when set, the point is found at the press
     unsigned long long frame = 0;
 };
 

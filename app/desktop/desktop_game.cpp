@@ -122,7 +122,9 @@ int DesktopGame::Run() {
     bool levelEntered = false;
     while (running) {
         const double frameStart = Now();
-        if (!options_.presses.empty()) PushScriptedPresses(options_.presses, frames, SDL_GetWindowID(window_.handle()));
+        if (!options_.presses.empty()) {
+            PushScriptedPresses(options_.presses, frames, SDL_GetWindowID(window_.handle()), window_.pixelScale());
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (!controls_->Handle(event)) running = false;

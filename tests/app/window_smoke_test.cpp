@@ -75,13 +75,6 @@ const engine::Json* ReportedText(const engine::Json& report, const std::string& 
     return nullptr;
 }
 
-// A press at a point of the menus' 1920 x 1080 reference layout, in a 1280 x 720 window.
-std::string PressAt(float x, float y, int frame) {
-    constexpr float kScale = 1280.0f / 1920.0f;
-    return std::to_string(static_cast<int>(x * kScale)) + "," + std::to_string(static_cast<int>(y * kScale)) + "@" +
-           std::to_string(frame);
-}
-
 }  // namespace
 
 TEST(WindowSmokeTest, APlayedLevelShowsBackdropBirdsCrosshairAndTexts) {
@@ -169,14 +162,13 @@ TEST(WindowSmokeTest, ANewPlayerReachesTheMissionFromTheMenuByPresses) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     // A fresh data folder: nobody is signed in, so the menu opens on the sign-in choice. The
-    // presses: play without an account, Play on the start page, Levels under the open group,
-    // then level 1, the open one.
+    // presses, each at the middle of the element named: play without an account, Play on the
+    // start page, Levels under the open group, then level 1, the open one.
     const std::filesystem::path folder = testing_support::MakeTempFolder();
     const std::string shot = (folder / "shot.png").string();
     const testing_support::GameRun run = testing_support::RunGame(
         {"--data-dir", (folder / "data").string(), "--seed", "1", "--frames", "90", "--screenshot", shot,
-         "--press", PressAt(960, 600, 10), "--press", PressAt(960, 360, 20), "--press", PressAt(960, 795, 30),
-         "--press", PressAt(400, 330, 40)});
+         "--press", "PlayWithoutAccount@10", "--press", "Play@20", "--press", "Select@30", "--press", "Level1@40"});
     ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
     const engine::Json report = ScreenshotReport(run.out);
     ASSERT_TRUE(report.is_object()) << run.out;

@@ -65,8 +65,11 @@ TEST_F(HeadlessGame, BadArgumentsAndFoldersAreRefusedClearly) {
         {{"--headless", "--bench-frames", "60"}, 2, "--bench-frames needs the window"},
         {{"--headless", "--sensitivity", "0.2"}, 2, "--sensitivity needs the window"},
         {{"--headless", "--press", "10,20@3"}, 2, "--press needs the window"},
+        {{"--headless", "--press", "Play@3"}, 2, "--press needs the window"},
         {{"--press", "10;20@3"}, 2, "--press needs X,Y@F"},
         {{"--press", "-1,20@3"}, 2, "--press needs X,Y@F"},
+        {{"--press", "@3"}, 2, "--press needs X,Y@F"},
+        {{"--press", "Play@"}, 2, "--press needs X,Y@F"},
         {{"--headless", "--data-dir", data.string(), "--level", "0:3"}, 2, "level 0:3 is locked"},
         {{"--headless", "--data-dir", "/proc/featherfall-cannot-be-here"}, 1, "data folder"},
     };
