@@ -95,6 +95,12 @@ TEST_F(Selection, TheArrowsBrowseTheGroupsAndKeepTheEnds) {
         EXPECT_EQ(panel.LockLayer->activeSelf(), s.group != 0) << s.group;
         EXPECT_EQ(panel.selectButton->activeSelf(), s.group == 0) << s.group;
     }
+    // At an end the arrow still refreshes the panel: what was changed behind its back is redone.
+    panel.AllGroupImages[0]->SetActive(false);
+    panel.selectButton->SetActive(false);
+    Press(Element(GroupPage(), "Previous"));
+    EXPECT_TRUE(panel.AllGroupImages[0]->activeSelf());
+    EXPECT_TRUE(panel.selectButton->activeSelf());
 }
 
 TEST_F(Selection, TheShopFollowsTheGroupShownAndAWonGroupOpensTheNext) {
