@@ -1,5 +1,5 @@
 // Registers the two scenes; each is built by its subsystems' builders in a fixed order.
-#include "menus/selection_builder.h"
+#include "selection/selection_builder.h"
 #include "platform/core/engine.h"
 #include "scenes/game_content.h"
 #include "weapons/first_run.h"

@@ -11,7 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_factory.h"
-#include "level/hud_sprites.h"
+#include "menus/hud_sprites.h"
 #include "menus/ui_common.h"
 #include "weapons/confirm.h"
 #include "weapons/guns_btn_in_menu.h"

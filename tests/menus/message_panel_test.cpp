@@ -2,7 +2,7 @@
 #include "menus/error_panel.h"
 #include "menu_fixture.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/screen.h"
+#include "platform/core/screen.h"
 #include "platform/ui/text.h"
 #include "weapons/guns_btn_in_menu.h"
 

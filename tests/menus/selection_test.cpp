@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "menu_fixture.h"
-#include "menus/group_select_panel.h"
-#include "menus/level_button.h"
-#include "menus/level_select_panel.h"
+#include "selection/group_select_panel.h"
+#include "selection/level_button.h"
+#include "selection/level_select_panel.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/json.h"
 #include "platform/ui/text.h"

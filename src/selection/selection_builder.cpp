@@ -1,21 +1,21 @@
 // Building the group and level panels of the menu.
-#include "menus/selection_builder.h"
+#include "selection/selection_builder.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "level/event_base_text.h"
-#include "menus/group_select_panel.h"
+#include "weapons/event_base_text.h"
+#include "selection/group_select_panel.h"
 #include "menus/guest_choice_builder.h"
-#include "menus/level_button.h"
-#include "menus/level_select_panel.h"
+#include "selection/level_button.h"
+#include "selection/level_select_panel.h"
 #include "menus/panel_navigator.h"
 #include "menus/sensitivity_setting.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_factory.h"
-#include "level/hud_sprites.h"
+#include "menus/hud_sprites.h"
 #include "menus/ui_common.h"
 #include "weapons/guns_btn_in_menu.h"
 

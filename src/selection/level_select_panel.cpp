@@ -1,11 +1,11 @@
 // LevelSelectPanel: filling the level buttons and starting a level.
-#include "menus/level_select_panel.h"
+#include "selection/level_select_panel.h"
 
 #include <string>
 
 #include "level/application_methods.h"
 #include "menus/config.h"
-#include "menus/level_button.h"
+#include "selection/level_button.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/data/int_parse.h"

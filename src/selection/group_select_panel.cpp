@@ -1,10 +1,10 @@
 // GroupSelectPanel: browsing the groups.
-#include "menus/group_select_panel.h"
+#include "selection/group_select_panel.h"
 
 #include <algorithm>
 
 #include "menus/config.h"
-#include "menus/level_select_panel.h"
+#include "selection/level_select_panel.h"
 #include "platform/core/game_object.h"
 #include "services/firebase_notification_controller.h"
 #include "services/metrix_tracher.h"

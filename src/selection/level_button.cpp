@@ -1,9 +1,9 @@
 // levelButton: showing a level's value and starting the open level.
-#include "menus/level_button.h"
+#include "selection/level_button.h"
 
 #include <string>
 
-#include "menus/level_select_panel.h"
+#include "selection/level_select_panel.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
 
