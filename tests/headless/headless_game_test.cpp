@@ -70,6 +70,7 @@ TEST_F(HeadlessGame, BadArgumentsAndFoldersAreRefusedClearly) {
         {{"--press", "-1,20@3"}, 2, "--press needs X,Y@F"},
         {{"--press", "@3"}, 2, "--press needs X,Y@F"},
         {{"--press", "Play@"}, 2, "--press needs X,Y@F"},
+        {{"--headless", "--autoplay=expert"}, 2, "--autoplay= needs skilled or casual"},
         {{"--headless", "--data-dir", data.string(), "--level", "0:3"}, 2, "level 0:3 is locked"},
         {{"--headless", "--data-dir", "/proc/featherfall-cannot-be-here"}, 1, "data folder"},
     };
@@ -109,6 +110,15 @@ TEST_F(HeadlessGame, TheBotWinsTheFirstLevelsAndASeededRunRepeats) {
     // The same seed on a fresh folder plays the same level the same way.
     const std::filesystem::path again = data.parent_path() / "again";
     EXPECT_EQ(play("0:0", again).dump(), first.dump());
+
+    // A player new to the game wins it too, with fewer birds brought down.
+    const std::filesystem::path casualFolder = data.parent_path() / "casual";
+    const auto casualRun = RunGame({"--headless", "--autoplay=casual", "--seed", "1", "--data-dir", casualFolder.string(),
+                                    "--level", "0:0"});
+    ASSERT_EQ(casualRun.exitCode, 0) << casualRun.err;
+    const auto casual = nlohmann::ordered_json::parse(casualRun.LastLine());
+    EXPECT_EQ(casual["result"], "won");
+    EXPECT_LT(casual["killed"]["pigeon"].get<int>(), first["killed"]["pigeon"].get<int>());
 
     // A lost level stays open and is played again; a won one opens the next.
     int wins = 1;
