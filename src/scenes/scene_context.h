@@ -4,6 +4,8 @@
 // can include it.
 #pragma once
 
+#include <array>
+
 #include "platform/core/scene.h"
 #include "platform/input/input_owner.h"
 
@@ -15,6 +17,10 @@ struct PanelCatalog;
 struct BirdsContent;
 struct FirearmCatalog;
 class panelNavigator;
+class GameState;
+class SenceManager;
+class Confirm;
+class GunButtons;
 
 struct SceneContent {
     const LevelCatalog& levels;
@@ -36,4 +42,9 @@ struct SceneContext {
     engine::GameObject* canvas = nullptr;  // the scene's UI canvas
     engine::GameObject* camera = nullptr;  // the main camera ("Main")
     engine::GameObject* player = nullptr;  // the object tagged "Player" ("Main")
+    engine::GameObject* hud = nullptr;     // the in-game display's layer under the canvas ("Main")
+    SenceManager* levels = nullptr;        // the level records and the chosen level ("Main")
+    GameState* levelController = nullptr; // ("Main")
+    Confirm* shopConfirm = nullptr;        // the weapon purchase confirmation ("Main")
+    std::array<GunButtons*, 5> weaponButtons{};  // by weapon number ("Main")
 };
