@@ -1,6 +1,8 @@
 // Parsing the command line strictly: a bad value is refused with the option named.
 #include "options.h"
 
+#include "platform/device/link_opener.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -37,7 +39,8 @@ const char* UsageText() {
            "  --seconds S     stop after S seconds of game time; --frames N after N frames\n"
            "  --fps F         frames per second of game time (default 60)\n"
            "  --seed N        seed the game's random source so a run repeats exactly\n"
-           "  --autoplay      let the player bot play\n";
+           "  --autoplay      let the player bot play\n"
+           "  --server URL    talk to the game server at URL (as in http://127.0.0.1:8080/api)\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -94,6 +97,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             unsigned long long n = 0;
             if (!v || !ParseNumber(*v, n) || n == 0) return fail("--bench-frames needs a positive whole number");
             o.benchFrames = n;
+        } else if (arg == "--server") {
+            const std::string* v = value();
+            std::string address = v ? *v : std::string();
+            while (!address.empty() && address.back() == '/') address.pop_back();
+            if (!engine::IsWebAddress(address)) return fail("--server needs an http or https address");
+            o.server = address;
         } else if (arg == "--sensitivity") {
             const std::string* v = value();
             float s = 0.0f;

@@ -41,7 +41,7 @@ int RunDesktop(const GameOptions& options) {
     int code = 0;
     {
         std::string error;
-        std::unique_ptr<GameSession> session = GameSession::Start(SessionSettings{chosen.dataDir, chosen.seed}, &error);
+        std::unique_ptr<GameSession> session = GameSession::Start(SessionSettings{chosen.dataDir, chosen.seed, FF_CONTENT_DIR, chosen.server}, &error);
         if (!session) {
             std::fprintf(stderr, "featherfall: %s\n", error.c_str());
             code = GameSession::kExitCannotStart;

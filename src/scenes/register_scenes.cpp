@@ -13,6 +13,7 @@ void RegisterGameScenes(const GameContent& content) {
         BuildInitializer(ctx);
         BuildMenuStartup(ctx);
         BuildMenuUi(ctx);
+        BuildMenuServer(ctx);
         BuildMenuWeapons(ctx);
     });
     engine.RegisterScene("Main", [&content](engine::Scene& scene) {
@@ -23,5 +24,6 @@ void RegisterGameScenes(const GameContent& content) {
         BuildMainWeapons(ctx);
         BuildMainBirds(ctx);
         BuildMainHud(ctx);
+        BuildMainServer(ctx);
     });
 }

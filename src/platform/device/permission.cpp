@@ -29,7 +29,8 @@ CameraAccess ProbeCameraAccess(const std::string& devicePrefix) {
 
 bool Permission::HasUserAuthorizedPermission(std::string_view permission) {
     if (permission != Camera) return true;
-    return ProbeCameraAccess() != CameraAccess::Refused;
+    const CameraAccess access = cameraAccessForTests ? *cameraAccessForTests : ProbeCameraAccess();
+    return access != CameraAccess::Refused;
 }
 
 void Permission::RequestUserPermission(std::string_view permission) {

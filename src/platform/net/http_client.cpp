@@ -139,6 +139,12 @@ void HttpClient::Poll() {
     }
 }
 
+void HttpClient::WaitForActivity(int timeoutMs) {
+    if (!multi_ || transfers_.empty()) return;
+    int ready = 0;
+    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, timeoutMs, &ready);
+}
+
 void HttpClient::Finish(HttpTransfer& transfer, int curlCode) {
     auto* easy = static_cast<CURL*>(transfer.easy_);
     long status = 0;

@@ -95,6 +95,9 @@ public:
 
     // One step of every exchange, never waiting; finished ones get their outcome.
     void Poll();
+    // Sleeps until a socket of an exchange has something or the time passes (at once when none
+    // is in flight). Only for loops that have nothing else to do, never inside a frame.
+    void WaitForActivity(int timeoutMs);
     void OnFrameBegin() override { Poll(); }
 
 private:
