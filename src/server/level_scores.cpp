@@ -64,11 +64,16 @@ void LevelScores::Awake() {
     }
     Instance = this;
     engine::DontDestroyOnLoad(&gameObject());
+    LocalDB::OnProgressChanged.Add(this, &LevelScores::ProgressChanged);
 }
 
 void LevelScores::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    LocalDB::OnProgressChanged.Remove(this, &LevelScores::ProgressChanged);
+    Instance = nullptr;
 }
+
+void LevelScores::ProgressChanged() { CallSetScore(false); }
 
 void LevelScores::BackToLogin() {
     LocalDB::IsLogin("0");

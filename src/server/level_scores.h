@@ -35,6 +35,8 @@ public:
     engine::Routine CallLevelInfo(engine::HttpForm form);
 
 private:
+    // A purchase changed the progress; a refused upload here must not send the player to login.
+    void ProgressChanged();
     void BackToLogin();
     void StoreUploadOutcome(unsigned long long upload, bool confirmed);
 
