@@ -107,6 +107,8 @@ engine::Routine Config::CallCkeckAppVersion(engine::HttpForm form) {
         } else {
             engine::Debug::LogWarning("We Don't Have Update");
             LocalDB::AvailableUpdate(0);
+            // The menu may already show a prompt from the stored state of an earlier start.
+            if (UpdatePanel::Instance) UpdatePanel::Instance->HideUpdate();
         }
     } else if (LocalDB::AvailableUpdate() == 1 && UpdatePanel::Instance) {
         UpdatePanel::Instance->ShowUpdate();

@@ -95,6 +95,13 @@ protected:
         h.engine().LoadScene("Menu new");
     }
 
+    // A new engine on the same store: the next start of the game.
+    void Restart() {
+        ctx.reset();
+        h.~EngineHarness();
+        new (&h) testing_support::EngineHarness();
+    }
+
     // Steps frames until the condition holds or `seconds` of wall-clock time have passed.
     template <class Condition>
     bool FramesUntil(Condition condition, double seconds = 10.0) {
