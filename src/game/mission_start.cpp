@@ -1,6 +1,7 @@
 // Finds the shown mission panel and taps its start button.
 #include "game/mission_start.h"
 
+#include "menus/error_panel.h"
 #include "menus/panel_level_info.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -24,6 +25,11 @@ bool PressMissionStartIfShown() {
     if (!scene || engine::Time::timeScale() != 0.0f) return false;
     engine::EventSystem* events = engine::EventSystem::TryCurrent();
     if (!events || events->HasQueuedInput()) return false;
+    // A message (a failed download at start, say) covers the mission: the player closes it first.
+    if (ErrorPanel::Instance && ErrorPanel::Instance->IsErrorPanelActive()) {
+        ErrorPanel::Instance->CloseErrorPanel();
+        return true;
+    }
     for (const auto& object : scene->objects()) {
         PanelLevelInfo* panel = object->GetComponent<PanelLevelInfo>();
         if (!panel || !panel->isActiveAndEnabled()) continue;
