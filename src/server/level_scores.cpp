@@ -102,8 +102,9 @@ engine::Routine LevelScores::SetLevelScoreRequest(bool backToLogin) {
 
 engine::Routine LevelScores::CallSetScore(engine::HttpForm form, std::function<void(bool)> callback) {
     const unsigned long long upload = ++uploadsStarted_;
-    // Unsaved until the server confirms this very upload.
-    LocalDB::GameSaved(0);
+    // Unsaved until the server confirms this very upload (written only when it changes: uploads
+    // come in bursts at the end of a level).
+    if (LocalDB::GameSaved() != 0) LocalDB::GameSaved(0);
     auto outcome = std::make_shared<Outcome>();
     if (ServerCommunications* server = ServerCommunications::Instanse) {
         engine::RoutineHandle exchange = StartCoroutine(server->OveralCorountine(
@@ -118,7 +119,7 @@ engine::Routine LevelScores::CallSetScore(engine::HttpForm form, std::function<v
 
 void LevelScores::StoreUploadOutcome(unsigned long long upload, bool confirmed) {
     if (!confirmed) {
-        LocalDB::GameSaved(0);
+        if (LocalDB::GameSaved() != 0) LocalDB::GameSaved(0);
         engine::Debug::LogWarning("The progress upload was not confirmed; it is sent again at the next start");
         return;
     }

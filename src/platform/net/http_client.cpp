@@ -128,6 +128,14 @@ std::shared_ptr<HttpTransfer> HttpClient::Send(const HttpRequest& request) {
 void HttpClient::Poll() {
     if (!multi_ || transfers_.empty()) return;
     auto* multi = static_cast<CURLM*>(multi_);
+    // One look at every socket at once (never waiting); the transfers are driven only when a
+    // socket has something or one of curl's timers is due, so a frame with exchanges waiting on
+    // a slow server costs one system call.
+    long dueInMs = -1;
+    curl_multi_timeout(multi, &dueInMs);
+    int ready = 0;
+    curl_multi_wait(multi, nullptr, 0, 0, &ready);
+    if (ready == 0 && dueInMs != 0) return;
     int running = 0;
     curl_multi_perform(multi, &running);
     int left = 0;
