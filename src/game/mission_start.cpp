@@ -1,8 +1,8 @@
 // Finds the shown mission panel and taps its start button.
 #include "game/mission_start.h"
 
+#include "hud/panel_level_info.h"
 #include "menus/error_panel.h"
-#include "menus/panel_level_info.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"

@@ -3,7 +3,8 @@
 // the run came from the menu), and in the menu the start-up checks, created after the message
 // panel and the update prompt they show.
 #include "platform/core/game_object.h"
-#include "scenes/game_content.h"
+#include "menus/panel_catalog.h"
+#include "server/endpoint_catalog.h"
 #include "scenes/scene_parts.h"
 #include "server/config.h"
 #include "server/server_communications.h"
