@@ -106,5 +106,6 @@ void GameSession::Close() {
         engine_.reset();
     }
     engine::PlayerPrefs::Detach();
+    engine::SystemInfo::Detach();
     store_.reset();
 }

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/data/int_parse.h"
 #include "platform/data/json.h"
+#include "server/json_key.h"
 #include "server/server_communications.h"
 #include "server/sync_answers.h"
 #include "server/urls.h"
@@ -33,15 +34,15 @@ std::optional<engine::HttpForm> UploadForm() {
         return std::nullopt;
     }
     engine::HttpForm form;
-    form.AddField("uuid", LocalDB::Uuid());
-    form.AddField("api_token", LocalDB::ApiToken());
+    form.AddField(Name(JsonKey::uuid), LocalDB::Uuid());
+    form.AddField(Name(JsonKey::api_token), LocalDB::ApiToken());
     form.AddField("currentLevelIndex", *level);
     form.AddField("currentGroupIndex", *group);
     form.AddField("levelScores", engine::DumpJson(*levels));
-    form.AddField("totalScore", *score);
+    form.AddField(Name(JsonKey::totalScore), *score);
     form.AddField("playerCoin", *coin);
     form.AddField("gunInfo", engine::DumpJson(*guns));
-    form.AddField("run", static_cast<long long>(LocalDB::TotalApplicationRun()));
+    form.AddField(Name(JsonKey::run), static_cast<long long>(LocalDB::TotalApplicationRun()));
     return form;
 }
 
@@ -129,8 +130,8 @@ void LevelScores::StoreUploadOutcome(unsigned long long upload, bool confirmed) 
 
 void LevelScores::GetLevelInfo() {
     engine::HttpForm form;
-    form.AddField("uuid", LocalDB::Uuid());
-    form.AddField("api_token", LocalDB::ApiToken());
+    form.AddField(Name(JsonKey::uuid), LocalDB::Uuid());
+    form.AddField(Name(JsonKey::api_token), LocalDB::ApiToken());
     StartCoroutine(CallLevelInfo(std::move(form)));
 }
 
