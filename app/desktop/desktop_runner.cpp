@@ -38,6 +38,8 @@ int RunDesktop(const GameOptions& options) {
         std::fprintf(stderr, "featherfall: cannot start SDL: %s\n", SDL_GetError());
         return GameSession::kExitCannotStart;
     }
+    // How long a quit waits, after the window closed, for exchanges with the game server.
+    constexpr double kQuitExchangeSeconds = 3.0;
     int code = 0;
     {
         std::string error;
@@ -55,6 +57,9 @@ int RunDesktop(const GameOptions& options) {
                     code = game.Run();
                 }
             }
+            // The window is gone; the upload that quitting started gets a few seconds to be
+            // confirmed (if it is not, the next start sends the progress again).
+            session->FinishExchanges(1.0 / 60.0, kQuitExchangeSeconds);
             session->Close();
         }
     }
