@@ -120,13 +120,24 @@ std::shared_ptr<HttpTransfer> HttpClient::Send(const HttpRequest& request) {
     }
     transfer->easy_ = easy;
     transfer->client_ = this;
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
     transfers_.push_back(transfer);
     return transfer;
 }
 
+void HttpClient::StartWaiting() {
+    int started = 0;
+    for (const std::shared_ptr<HttpTransfer>& transfer : transfers_) {
+        if (started == kStartsPerStep) break;
+        if (transfer->started_) continue;
+        transfer->started_ = true;
+        curl_multi_add_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(transfer->easy_));
+        ++started;
+    }
+}
+
 void HttpClient::Poll() {
     if (!multi_ || transfers_.empty()) return;
+    StartWaiting();
     auto* multi = static_cast<CURLM*>(multi_);
     // One look at every socket at once (never waiting); the transfers are driven only when a
     // socket has something or one of curl's timers is due, so a frame with exchanges waiting on
@@ -169,7 +180,7 @@ void HttpClient::Finish(HttpTransfer& transfer, int curlCode) {
 void HttpClient::Remove(HttpTransfer& transfer, bool cancelled) {
     if (transfer.easy_) {
         auto* easy = static_cast<CURL*>(transfer.easy_);
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+        if (transfer.started_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
         curl_easy_cleanup(easy);
         transfer.easy_ = nullptr;
     }

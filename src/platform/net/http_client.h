@@ -72,12 +72,16 @@ private:
     bool done_ = false;
     bool cancelled_ = false;
     bool tooLarge_ = false;
+    bool started_ = false;  // handed to the transport (connecting or later)
 };
 
 class HttpClient : public EngineSystem {
 public:
     // Largest body kept; a longer answer ends the transfer with TooLarge.
     static constexpr std::size_t kMaxBodyBytes = 4u << 20;
+    // Connections opened per step: a burst of exchanges (the uploads at the end of a level)
+    // spreads its connects over a few frames instead of weighing on one.
+    static constexpr int kStartsPerStep = 3;
 
     HttpClient();
     ~HttpClient() override;
@@ -105,8 +109,10 @@ private:
     void Remove(HttpTransfer& transfer, bool cancelled);
     void Finish(HttpTransfer& transfer, int curlCode);
 
+    void StartWaiting();
+
     void* multi_ = nullptr;
-    std::vector<std::shared_ptr<HttpTransfer>> transfers_;
+    std::vector<std::shared_ptr<HttpTransfer>> transfers_;  // in the order they were sent
 };
 
 }  // namespace engine
