@@ -30,3 +30,8 @@ if(TARGET test_server)
   endif()
   target_link_libraries(test_server PRIVATE PkgConfig::HTTPLIB)
 endif()
+# The end-to-end exchange tests start the real game server.
+if(TARGET test_server AND TARGET featherfall-server)
+  target_compile_definitions(test_server PRIVATE FF_SERVER_BINARY="$<TARGET_FILE:featherfall-server>")
+  add_dependencies(test_server featherfall-server)
+endif()
