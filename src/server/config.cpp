@@ -61,10 +61,18 @@ void Config::GetCammeraPermission() {
 
 void Config::CheckCameraPermission() {
     if (engine::Permission::HasUserAuthorizedPermission(engine::Permission::Camera)) return;
-    ErrorList.clear();
-    ErrorList.push_back(Error::errors::forceCameraPermission);
-    ShowErrorList();
-    GetCammeraPermission();
+    Config* self = Instance;
+    if (!self) {
+        // A menu built without its start-up checks still tells the player.
+        if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::forceCameraPermission);
+        engine::Debug::Log("Ask for permission");
+        engine::Permission::RequestUserPermission(engine::Permission::Camera);
+        return;
+    }
+    self->ErrorList.clear();
+    self->ErrorList.push_back(Error::errors::forceCameraPermission);
+    self->ShowErrorList();
+    self->GetCammeraPermission();
 }
 
 int Config::SupportGyroscop() {

@@ -28,8 +28,9 @@ public:
 
     // Asks the platform for the camera when it has not been granted.
     void GetCammeraPermission();
-    // Shows forceCameraPermission and asks again when the camera is still refused.
-    void CheckCameraPermission();
+    // Shows forceCameraPermission and asks again when the camera is still refused. The group and
+    // level panels call it each time they are shown; it works on the registered instance.
+    static void CheckCameraPermission();
     // 0 with a gyroscope; otherwise shows gyroscopeNotAvaliable and gives 1.
     int SupportGyroscop();
     // Starts the version check.

@@ -130,18 +130,18 @@ TEST_F(StartChecks, CameraAndGyroscope) {
     Start(server.origin());
     EXPECT_TRUE(h.log().Contains("Camera Permission"));
     EXPECT_EQ(LocalDB::SupportGyro(), 0);
-    Config::Instance->CheckCameraPermission();
+    Config::CheckCameraPermission();
     EXPECT_EQ(Shown(), std::vector<std::string>{});
 
     // A camera the player may not open: asked for again each time, with the message.
     engine::Permission::cameraAccessForTests = engine::CameraAccess::Refused;
     h.log().Clear();
-    Config::Instance->CheckCameraPermission();
+    Config::CheckCameraPermission();
     EXPECT_EQ(Shown(), std::vector<std::string>{camera});
     EXPECT_EQ(Config::Instance->Errors(), std::vector<Error::errors>{Error::errors::forceCameraPermission});
     EXPECT_TRUE(h.log().Contains("Ask for permission"));
     CloseMessages();
-    Config::Instance->CheckCameraPermission();
+    Config::CheckCameraPermission();
     EXPECT_EQ(Shown(), std::vector<std::string>{camera});
 
     // A device without a gyroscope: the message once per menu load, and the game goes on.
