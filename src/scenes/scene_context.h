@@ -16,6 +16,7 @@ struct SoundCatalog;
 struct PanelCatalog;
 struct BirdsContent;
 struct FirearmCatalog;
+struct EndpointCatalog;
 class panelNavigator;
 class GameState;
 class SenceManager;
@@ -29,6 +30,7 @@ struct SceneContent {
     const PanelCatalog& panels;
     const BirdsContent& birds;
     const FirearmCatalog& firearms;
+    const EndpointCatalog& endpoints;
 };
 
 struct SceneContext {
