@@ -13,7 +13,7 @@
 #include "platform/core/routine.h"
 #include "platform/data/json.h"
 #include "platform/net/http_form.h"
-#include "server/error.h"
+#include "menus/error.h"
 
 class Config : public engine::Component {
 public:

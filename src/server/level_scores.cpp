@@ -66,11 +66,13 @@ void LevelScores::Awake() {
     Instance = this;
     engine::DontDestroyOnLoad(&gameObject());
     LocalDB::OnProgressChanged.Add(this, &LevelScores::ProgressChanged);
+    panelNavigator::OnQuitting.Add(this, &LevelScores::ProgressChanged);
 }
 
 void LevelScores::OnDestroy() {
     if (Instance != this) return;
     LocalDB::OnProgressChanged.Remove(this, &LevelScores::ProgressChanged);
+    panelNavigator::OnQuitting.Remove(this, &LevelScores::ProgressChanged);
     Instance = nullptr;
 }
 

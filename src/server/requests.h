@@ -11,7 +11,7 @@
 #include "platform/core/routine.h"
 #include "platform/net/http_client.h"
 #include "platform/net/http_form.h"
-#include "server/error.h"
+#include "menus/error.h"
 
 namespace engine {
 class Component;
