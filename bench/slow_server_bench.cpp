@@ -21,6 +21,7 @@
 #include "server/level_scores.h"
 #include "server/server_communications.h"
 #include "state/local_db.h"
+#include "support/offline_server.h"
 #include "support/temp_store.h"
 
 namespace {
@@ -89,8 +90,8 @@ void LevelFrames(benchmark::State& state, bool uploads) {
         std::filesystem::remove_all(folder / "data");
         std::string error;
         SessionSettings settings{(folder / "data").string(), 1};
-        // Without network: nothing listens where the game would send.
-        settings.serverUrl = server ? server->api() : "http://127.0.0.1:9/api";
+        // Without network: the port the game sends to refuses every connection.
+        settings.serverUrl = server ? server->api() : testing_support::OfflineServerUrl();
         auto session = GameSession::Start(settings, &error);
         if (!session) {
             state.SkipWithError(error.c_str());

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/offline_server.h"
 #include "support/temp_store.h"
 #include "virtual_display.h"
 
@@ -83,7 +84,8 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args{FF_GAME_BINARY, "--data-dir", (folder / "data").string(), "--seconds", "2"};
+    std::vector<std::string> args{FF_GAME_BINARY, "--server", testing_support::OfflineServerUrl(), "--data-dir",
+                                  (folder / "data").string(), "--seconds", "2"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "support/offline_server.h"
 #include "support/temp_store.h"
 
 extern char** environ;
@@ -32,7 +34,12 @@ std::string GameRun::LastLine() const {
     return newline == std::string::npos ? trimmed : trimmed.substr(newline + 1);
 }
 
-GameRun RunGame(const std::vector<std::string>& args) { return RunProgram(FF_GAME_BINARY, args); }
+GameRun RunGame(const std::vector<std::string>& args) {
+    if (std::find(args.begin(), args.end(), "--server") != args.end()) return RunProgram(FF_GAME_BINARY, args);
+    std::vector<std::string> offline{"--server", OfflineServerUrl()};
+    offline.insert(offline.end(), args.begin(), args.end());
+    return RunProgram(FF_GAME_BINARY, offline);
+}
 
 GameRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
     const std::filesystem::path folder = MakeTempFolder();
