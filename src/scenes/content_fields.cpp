@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/data/text_excerpt.h"
+
 namespace {
 
 // A limit as an author would write it: 0.01 rather than 0.010000.
@@ -141,5 +143,5 @@ bool ContentFields::Text(const engine::Json& object, const std::string& where, s
 std::string Shown(const engine::Json& value) {
     if (value.is_object()) return "an object";
     if (value.is_array()) return "a list";
-    return engine::DumpJson(value);
+    return engine::Excerpt(engine::DumpJson(value));
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/data/text_excerpt.h"
 #include "scenes/content_fields.h"
 #include "scenes/content_file.h"
 
@@ -42,12 +43,12 @@ bool ReadTargets(ContentFields& f, const Json& object, const std::string& where,
         const std::optional<Birds> kind = BirdsFromName(name);
         if (!kind) {
             return f.Fail(ContentFields::Path(at, "BirdType"),
-                          "\"" + name + "\" is not a bird (pigeon, crow, seagull or eagle)");
+                          "\"" + engine::Excerpt(name) + "\" is not a bird (pigeon, crow, seagull or eagle)");
         }
         // Each entry starts a spawn routine of its own, so a repeated kind would double its flock.
         for (const BirdClass& earlier : targets) {
             if (earlier.BirdType == *kind) {
-                return f.Fail(ContentFields::Path(at, "BirdType"), "\"" + name + "\" is listed twice");
+                return f.Fail(ContentFields::Path(at, "BirdType"), "\"" + engine::Excerpt(name) + "\" is listed twice");
             }
         }
         BirdClass target;
@@ -94,7 +95,7 @@ bool ReadLockGuns(ContentFields& f, const Json& object, const std::string& where
         const std::optional<gunType> type = gunTypeFromName(name);
         if (!type || *type == gunType::none || *type == gunType::fireBTN) {
             return f.Fail(ContentFields::Path(at, "DefaultGun"),
-                          "\"" + name + "\" is not a weapon (tirkaman, colt, shotgun, ak47 or m4)");
+                          "\"" + engine::Excerpt(name) + "\" is not a weapon (tirkaman, colt, shotgun, ak47 or m4)");
         }
         gun entryGun;
         entryGun.DefaultGun = *type;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/data/int_parse.h"
+#include "platform/data/text_excerpt.h"
 #include "scenes/content_fields.h"
 #include "scenes/content_file.h"
 
@@ -23,7 +24,7 @@ bool ReadRecord(ContentFields& f, const Json& entry, const std::string& at, Weap
     const std::optional<gunType> type = gunTypeFromName(name);
     if (!type || *type == gunType::none || *type == gunType::fireBTN) {
         return f.Fail(ContentFields::Path(at, "GunType"),
-                      "\"" + name + "\" is not a weapon (tirkaman, colt, shotgun, ak47 or m4)");
+                      "\"" + engine::Excerpt(name) + "\" is not a weapon (tirkaman, colt, shotgun, ak47 or m4)");
     }
     record->GunType = *type;
     if (!f.Integer(entry, at, "DefaultAmmu", 0, WeaponCatalog::kMostCoins, &record->DefaultAmmu)) return false;
@@ -31,7 +32,7 @@ bool ReadRecord(ContentFields& f, const Json& entry, const std::string& at, Weap
     const std::optional<gunState> state = gunStateFromName(name);
     if (!state) {
         return f.Fail(ContentFields::Path(at, "DefaultState"),
-                      "\"" + name + "\" is not a weapon state (open, locked or readyForShop)");
+                      "\"" + engine::Excerpt(name) + "\" is not a weapon state (open, locked or readyForShop)");
     }
     record->DefaultState = *state;
     return f.Integer(entry, at, "price", 0, WeaponCatalog::kMostCoins, &record->price) &&

@@ -66,3 +66,32 @@ void PlayerPrefs::SetSecret(std::string_view key, std::string_view value) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool PlayerPrefs::SecretUnreadable(std::string_view key) {
+    KeyValueStore* store = Current();
+    if (!store) return false;
+    const std::optional<std::string> stored = store->ReadText(key);
+    return stored && !stored->empty() && !store->ReadSecret(key);
+}
+
+std::optional<std::string> PlayerPrefs::TakeWriteFailureNotice() {
+    KeyValueStore* store = Current();
+    return store ? store->TakeWriteFailureNotice() : std::nullopt;
+}
+
+void PlayerPrefs::AfterCommit(std::function<void()> callable) {
+    if (KeyValueStore* store = Current()) store->AfterCommit(std::move(callable));
+}
+
+void PlayerPrefs::KeepLastGoodCopy() {
+    if (KeyValueStore* store = Current()) store->KeepLastGoodCopy();
+}
+
+bool PlayerPrefs::RestoreTextsFromLastGood(const std::vector<std::string>& keys) {
+    KeyValueStore* store = Current();
+    return store && store->RestoreTextsFromLastGood(keys);
+}
+
+}  // namespace engine
