@@ -1,12 +1,12 @@
 // Loading and checking the panels of both scenes.
-#include "scenes/panel_catalog.h"
+#include "menus/panel_catalog.h"
 
 #include <algorithm>
 
 #include "platform/device/link_opener.h"
+#include "content/content_fields.h"
+#include "content/content_file.h"
 #include "platform/data/text_excerpt.h"
-#include "scenes/content_fields.h"
-#include "scenes/content_file.h"
 
 namespace {
 
