@@ -36,6 +36,12 @@ std::optional<std::int32_t> DecimalNumber(std::string_view text) {
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+    // Writing or comparing a parsed value recurses once per level, so a deep pile of brackets
+    // (a damaged save, a bad download) must never become a value.
+    if (!NestingWithin(text, kMaxJsonNesting)) {
+        if (error) *error = "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+        return std::nullopt;
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& failure) {

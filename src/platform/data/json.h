@@ -14,7 +14,9 @@ namespace engine {
 using Json = nlohmann::ordered_json;
 
 // Parses a whole text. Nothing escapes: a text that is not JSON gives nullopt and, when asked
-// for, the reader's reason in *error.
+// for, the reader's reason in *error. Arrays and objects nested deeper than kMaxJsonNesting are
+// refused before anything is parsed.
+constexpr int kMaxJsonNesting = 64;
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
 // Whether no array or object in the text nests deeper than `depth` levels (the outermost is

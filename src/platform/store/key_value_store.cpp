@@ -420,9 +420,9 @@ void KeyValueStore::KeepLastGoodCopy() {
 
 bool KeyValueStore::WaitForLastGoodCopy() { return copier_ && copier_->Wait(); }
 
-bool KeyValueStore::RestoreTextsFromLastGood(const std::vector<std::string>& keys) {
+std::optional<std::vector<std::string>> KeyValueStore::ReadLastGoodTexts(const std::vector<std::string>& keys) {
     std::error_code ignored;
-    if (!std::filesystem::exists(lastGoodFile(), ignored)) return false;
+    if (!std::filesystem::exists(lastGoodFile(), ignored)) return std::nullopt;
     sqlite3* copy = nullptr;
     std::vector<std::string> values;
     if (sqlite3_open_v2(lastGoodFile().c_str(), &copy, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
@@ -441,9 +441,15 @@ bool KeyValueStore::RestoreTextsFromLastGood(const std::vector<std::string>& key
         sqlite3_finalize(read);
     }
     sqlite3_close(copy);
-    if (values.size() != keys.size()) return false;
+    if (values.size() != keys.size()) return std::nullopt;
+    return values;
+}
+
+bool KeyValueStore::RestoreTextsFromLastGood(const std::vector<std::string>& keys) {
+    const std::optional<std::vector<std::string>> values = ReadLastGoodTexts(keys);
+    if (!values) return false;
     if (!Begin()) return false;
-    for (std::size_t i = 0; i < keys.size(); ++i) WriteText(keys[i], values[i]);
+    for (std::size_t i = 0; i < keys.size(); ++i) WriteText(keys[i], (*values)[i]);
     return Commit();
 }
 

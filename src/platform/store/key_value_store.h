@@ -111,6 +111,9 @@ public:
     void KeepLastGoodCopy();
     // Waits until the requested copies are made (tests, closing). True when the last one worked.
     bool WaitForLastGoodCopy();
+    // The text entries of the keys as the last good copy holds them; nullopt when there is no
+    // copy, it cannot be read, or it lacks a key.
+    std::optional<std::vector<std::string>> ReadLastGoodTexts(const std::vector<std::string>& keys);
     // Writes the text entries of the keys as the last good copy holds them, as one group.
     // False (nothing written) when there is no copy, it cannot be read, or it lacks a key.
     bool RestoreTextsFromLastGood(const std::vector<std::string>& keys);

@@ -65,10 +65,6 @@ void PlayerPrefs::SetSecret(std::string_view key, std::string_view value) {
     if (KeyValueStore* store = ForWriting(key)) store->WriteSecret(key, value);
 }
 
-}  // namespace engine
-
-namespace engine {
-
 bool PlayerPrefs::SecretUnreadable(std::string_view key) {
     KeyValueStore* store = Current();
     if (!store) return false;
@@ -87,6 +83,14 @@ void PlayerPrefs::AfterCommit(std::function<void()> callable) {
 
 void PlayerPrefs::KeepLastGoodCopy() {
     if (KeyValueStore* store = Current()) store->KeepLastGoodCopy();
+}
+
+std::optional<std::string> PlayerPrefs::ReadLastGoodText(std::string_view key) {
+    KeyValueStore* store = Current();
+    if (!store) return std::nullopt;
+    std::optional<std::vector<std::string>> values = store->ReadLastGoodTexts({std::string(key)});
+    if (!values) return std::nullopt;
+    return std::move(values->front());
 }
 
 bool PlayerPrefs::RestoreTextsFromLastGood(const std::vector<std::string>& keys) {

@@ -46,6 +46,7 @@ public:
     // they are rolled back or no store is attached.
     static void AfterCommit(std::function<void()> callable);
     static void KeepLastGoodCopy();
+    static std::optional<std::string> ReadLastGoodText(std::string_view key);
     static bool RestoreTextsFromLastGood(const std::vector<std::string>& keys);
 };
 
