@@ -82,6 +82,11 @@ int RunHeadless(const GameOptions& options) {
                 result = state->result() == 1 ? "won" : "lost";
                 break;
             }
+            // A level that could not start (its counters could not be stored) went back to the menu.
+            if (state && state->result() == GameState::kNotStarted) {
+                result = "not started";
+                break;
+            }
             if (engine.time() - levelStart > kLevelTimeLimit) break;
         }
     } else {

@@ -20,6 +20,8 @@ struct SessionSettings {
     std::string dataDir;  // empty: the user's data folder
     std::optional<unsigned long long> seed;
     std::filesystem::path contentDir = FF_CONTENT_DIR;
+    // How the store is opened (the crash and full-disk tests use its VFS and write hook).
+    engine::StoreOptions store;
 };
 
 class GameSession {

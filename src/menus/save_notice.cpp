@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "level/game_state.h"
 #include "menus/error_panel.h"
 #include "platform/store/player_prefs.h"
 #include "state/initializer.h"
@@ -13,6 +14,8 @@ std::string SaveNotice::WriteFailureLine(const std::string& reason) {
 
 void SaveNotice::Update() {
     if (!panel) return;
+    // A level that could not start is being left for the menu: the menu's panel tells it.
+    if (GameState::Instance && GameState::Instance->result() == GameState::kNotStarted) return;
     std::vector<std::string> lines;
     if (Initializer::Instance && Initializer::Instance->SignInForgotten) {
         Initializer::Instance->SignInForgotten = false;
