@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
 #include "platform/data/json.h"
 #include "platform/store/player_prefs.h"
 #include "platform/store/store_group.h"
@@ -15,6 +16,9 @@
 using engine::Json;
 
 namespace {
+
+// The scene where a purchase also changes the weapons in hand.
+constexpr const char* kLevelScene = "Main";
 
 std::string Key(StrKey key) { return std::string(Name(key)); }
 
@@ -113,7 +117,12 @@ bool LocalDB::TryBuyThisGun(gunType newGun) {
         engine::Debug::LogError(std::string(kOperation) + ": the purchase could not be stored; nothing was bought");
         return false;
     }
-    AfterGunPurchase(newGun);
+    OnGunBought.Raise(newGun);
+    if (engine::SceneManager::ActiveSceneName() == kLevelScene) {
+        OnGunChanged.Raise(newGun, std::string());
+        OnGunBoughtDuringLevel.Raise(newGun);
+    }
+    OnProgressChanged.Raise();
     KeepLastGoodCopy();
     return true;
 }
