@@ -9,7 +9,7 @@ endif()
 
 set(FF_FUZZ_BUILD ${CMAKE_BINARY_DIR}/fuzz)
 add_test(NAME fuzz_build COMMAND sh -c
-  "'${CMAKE_COMMAND}' -S '${CMAKE_SOURCE_DIR}/fuzz' -B '${FF_FUZZ_BUILD}' -DCMAKE_CXX_COMPILER='${FF_CLANGXX}' > /dev/null && '${CMAKE_COMMAND}' --build '${FF_FUZZ_BUILD}' -j 2 > /dev/null")
+  "'${CMAKE_COMMAND}' -S '${CMAKE_SOURCE_DIR}/fuzz' -B '${FF_FUZZ_BUILD}' -DCMAKE_CXX_COMPILER='${FF_CLANGXX}' > /dev/null && '${CMAKE_COMMAND}' --build '${FF_FUZZ_BUILD}' -j 4 > /dev/null")
 set_tests_properties(fuzz_build PROPERTIES FIXTURES_SETUP fuzz_targets TIMEOUT 900)
 
 foreach(target stored_documents content_loaders)
