@@ -199,7 +199,7 @@ void GameState::FinishGame() {
     }
 
     result_ = won ? 1 : 0;
-    if (won) LocalDB::KeepLastGoodCopy();
+    LocalDB::KeepLastGoodCopy();
     OnLevelFinished.Raise(won);
     if (won && LevelScores::Instance) LevelScores::Instance->CallSetScore(false);
     engine::Time::SetTimeScale(0.0f);

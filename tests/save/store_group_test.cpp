@@ -1,5 +1,6 @@
 // Store groups: writes kept all together or not at all, reads inside seeing them, announcements
-// only for what was kept, and a failed write (a full disk) ending the group and told once.
+// only for what was kept, and a failed write (a full disk) ending the group and told once; and
+// the store's read cache, which never shows a value whose write failed or was rolled back.
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
@@ -109,6 +110,59 @@ TEST_F(StoreGroups, AFailedWriteEndsTheGroupRollsItBackAndIsToldOnce) {
         EXPECT_TRUE(purchase.Commit());
     }
     EXPECT_EQ(OnDisk("rounds"), std::optional<std::string>("10"));
+}
+
+TEST_F(StoreGroups, CachedReadsSeeEveryWriteAtOnceButNeverOneThatFailedOrWasUndone) {
+    struct Case {
+        const char* name;
+        // Tries to change "coins" from "100" to "90" in a way that must not be kept.
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"a single write on a full disk",
+         [] {
+             save_tests::SetWriteBudget(0);
+             EXPECT_FALSE(PlayerPrefs::Attached()->WriteText("coins", "90"));
+             save_tests::SetWriteBudget(-1);
+         }},
+        {"a group on a full disk after a write that fitted",
+         [] {
+             StoreGroup group;
+             PlayerPrefs::SetString("coins", "90");
+             EXPECT_EQ(PlayerPrefs::GetString("coins"), "90");
+             save_tests::SetWriteBudget(0);
+             PlayerPrefs::SetString("rounds", "10");
+             EXPECT_FALSE(group.Commit());
+             save_tests::SetWriteBudget(-1);
+         }},
+        {"a group rolled back", [] {
+             StoreGroup group;
+             PlayerPrefs::SetString("coins", "90");
+             EXPECT_EQ(PlayerPrefs::GetString("coins"), "90");
+         }},
+        {"an inner group rolled back", [] {
+             StoreGroup outer;
+             {
+                 StoreGroup inner;
+                 PlayerPrefs::SetString("coins", "90");
+             }
+             EXPECT_EQ(PlayerPrefs::GetString("coins"), "100");
+             EXPECT_TRUE(outer.Commit());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::SetString("coins", "100");
+        EXPECT_EQ(PlayerPrefs::GetString("coins"), "100");
+        c.change();
+        EXPECT_EQ(PlayerPrefs::GetString("coins"), "100");
+        EXPECT_EQ(OnDisk("coins"), std::optional<std::string>("100"));
+        // And the next write is seen at once again.
+        PlayerPrefs::SetInt("coins", 7);
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 7);
+        PlayerPrefs::DeleteKey("coins");
+        EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+    }
 }
 
 TEST_F(StoreGroups, TheLastGoodCopyHoldsWhatWasCommittedAndServesARestore) {

@@ -392,6 +392,8 @@ bool KeyValueStore::Commit() {
 
 void KeyValueStore::Rollback() {
     if (depth_ == 0) return;
+    // What the group wrote is undone in the file; the cache is simply read again.
+    ForgetCachedValues();
     if (depth_ > 1) {
         --depth_;
         afterCommit_.resize(groupMarks_.back());
@@ -457,29 +459,42 @@ unsigned long long KeyValueStore::CheckpointPasses() const { return checkpointer
 
 std::optional<std::string> KeyValueStore::ReadText(std::string_view key) {
     ReportBackgroundErrors();
+    if (const auto cached = texts_.find(key); cached != texts_.end()) return cached->second;
     const InUse statement(statements_[kReadText]);
     BindText(statement.get(), 1, key);
     const int result = sqlite3_step(statement.get());
     if (result == SQLITE_ROW) {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement.get(), 0));
         const int size = sqlite3_column_bytes(statement.get(), 0);
-        return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+        std::string value = bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+        texts_.insert_or_assign(std::string(key), value);
+        return value;
     }
     if (result != SQLITE_DONE) {
+        // Nothing is kept of a read that failed: the next read asks the file again.
         Debug::LogError("The store could not read " + Quoted(key) + ": " + sqlite3_errmsg(connection_));
+        return std::nullopt;
     }
+    texts_.insert_or_assign(std::string(key), std::nullopt);
     return std::nullopt;
 }
 
 std::optional<std::int32_t> KeyValueStore::ReadInt(std::string_view key) {
     ReportBackgroundErrors();
+    if (const auto cached = ints_.find(key); cached != ints_.end()) return cached->second;
     const InUse statement(statements_[kReadInt]);
     BindText(statement.get(), 1, key);
     const int result = sqlite3_step(statement.get());
-    if (result == SQLITE_ROW) return sqlite3_column_int(statement.get(), 0);
+    if (result == SQLITE_ROW) {
+        const std::int32_t value = sqlite3_column_int(statement.get(), 0);
+        ints_.insert_or_assign(std::string(key), value);
+        return value;
+    }
     if (result != SQLITE_DONE) {
         Debug::LogError("The store could not read " + Quoted(key) + ": " + sqlite3_errmsg(connection_));
+        return std::nullopt;
     }
+    ints_.insert_or_assign(std::string(key), std::nullopt);
     return std::nullopt;
 }
 
@@ -494,10 +509,27 @@ bool KeyValueStore::Change(Statement which, std::string_view key, const std::str
     if (text) BindText(statement.get(), 2, *text);
     if (number) sqlite3_bind_int(statement.get(), 2, *number);
     const int result = sqlite3_step(statement.get());
-    if (result == SQLITE_DONE) return true;
+    if (result == SQLITE_DONE) {
+        // The cache follows only what the file now holds.
+        switch (which) {
+            case kWriteText: texts_.insert_or_assign(std::string(key), std::string(*text)); break;
+            case kWriteInt: ints_.insert_or_assign(std::string(key), *number); break;
+            case kRemoveText: texts_.insert_or_assign(std::string(key), std::nullopt); break;
+            case kRemoveInt: ints_.insert_or_assign(std::string(key), std::nullopt); break;
+            default: break;
+        }
+        return true;
+    }
     Debug::LogError("The store could not write " + Quoted(key.substr(0, 80)) + ": " + sqlite3_errmsg(connection_));
+    // SQLite may have undone more than this statement (a full disk can end the transaction).
+    ForgetCachedValues();
     NoteWriteFailure(result);
     return false;
+}
+
+void KeyValueStore::ForgetCachedValues() {
+    texts_.clear();
+    ints_.clear();
 }
 
 bool KeyValueStore::WriteText(std::string_view key, std::string_view value) {

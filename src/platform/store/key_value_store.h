@@ -1,7 +1,11 @@
 // The persistent key-value store: text entries and 32-bit integer entries, kept apart so that
 // one key can hold one of each, in one SQLite file ("store.db") in the game's data folder.
 //
-// Every read and write goes to the file at once (no values are cached). The log is written
+// Every write goes to the file at once. Reads are served from a write-through cache inside the
+// store: this process is the store's only writer, so a value read or written once is what the
+// file holds until this store writes it again. The cache only ever holds what the file holds:
+// a value enters it when its read or write succeeded, a failed write forgets the whole cache,
+// and so does a rolled-back group, so nothing whose write failed or was undone is ever read. The log is written
 // ahead (WAL) with synchronous=NORMAL, so a write is one log append and never waits for a disk
 // flush; the flushes happen in the background checkpointer's thread. Statements are prepared
 // once per store. Secrets are sealed (SecretSealer) before they are written as text.
@@ -27,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -143,6 +148,15 @@ private:
                 const std::int32_t* number);
 
     static int OnCommit(void* self, sqlite3* connection, const char* database, int logPages);
+    void ForgetCachedValues();
+
+    // Finds string_view keys without making a string.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    template <typename Value>
+    using Cache = std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>>;
 
     std::filesystem::path folder_;
     sqlite3* connection_ = nullptr;
@@ -158,6 +172,9 @@ private:
     bool groupFailed_ = false;
     bool keyFileUsable_ = true;
     std::optional<std::string> failureNotice_;
+    // What the file holds under a key: a value, or known to be absent.
+    Cache<std::string> texts_;
+    Cache<std::int32_t> ints_;
     bool failureTold_ = false;
 };
 
