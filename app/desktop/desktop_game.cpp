@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "desktop/screenshot.h"
+#include "desktop/scripted_presses.h"
 #include "game/game_session.h"
 #include "game/level_outcome.h"
 #include "game/player_bot.h"
@@ -19,6 +20,8 @@
 #include "platform/core/time.h"
 #include "platform/data/json.h"
 #include "platform/core/screen.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 namespace desktop {
 namespace {
@@ -32,7 +35,8 @@ double Now() {
 constexpr double kLongestStep = 0.1;
 
 // The texts a screenshot report names, so a check can find them in the picture.
-const std::vector<std::string> kReportedTexts{"CounterTXT", "HeaderScore", "TotalCoins", "Count"};
+const std::vector<std::string> kReportedTexts{"CounterTXT", "HeaderScore", "TotalCoins", "Count",
+                                              "LevelNumber", "time", "TargetCount"};
 
 }  // namespace
 
@@ -112,7 +116,7 @@ int DesktopGame::Run() {
     engine::Engine& engine = session_.engine();
     const std::optional<unsigned long long> frameLimit = options_.benchFrames ? options_.benchFrames : options_.frames;
     if (frameLimit) stats_.Reserve(static_cast<size_t>(*frameLimit));
-    if (options_.autoplay || options_.benchFrames) PlayerBot::Attach(engine);
+    if (options_.autoplay || options_.benchFrames) PlayerBot::Attach(engine, options_.skill);
 
     double last = Now();
     unsigned long long frames = 0;
@@ -120,11 +124,28 @@ int DesktopGame::Run() {
     bool levelEntered = false;
     while (running) {
         const double frameStart = Now();
+        if (!options_.presses.empty()) {
+            PushScriptedPresses(options_.presses, frames, SDL_GetWindowID(window_.handle()), window_.pixelScale());
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (!controls_->Handle(event)) running = false;
         }
         if (!running) break;
+        // In the background nothing moves: no frame is stepped and the sound holds. A replay
+        // or a benchmark keeps its frames whatever the window's state.
+        const bool background = !frameLimit && controls_->inBackground();
+        if (background != inBackground_) {
+            inBackground_ = background;
+            audio_.SetPaused(background);
+            engine::Debug::Log(background ? "The game waits in the background" : "The game resumes");
+        }
+        if (background) {
+            controls_->Update();  // lets go of the pointer
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Now();
+            continue;
+        }
         controls_->Update();
         engine::Screen::SetResolution(window_.drawableWidth(), window_.drawableHeight());
         capture_ = frameLimit && !options_.screenshot.empty() && frames + 1 == *frameLimit;
@@ -239,6 +260,13 @@ void DesktopGame::Render() {
                 texts.push_back({{"name", box.name}, {"text", box.text}, {"box", {box.x, box.y, box.width, box.height}}});
             }
             report["texts"] = texts;
+            // The arrow to a target bird out of view, when it shows.
+            if (engine::GameObject* arrow = engine::GameObject::Find("EdgeArrow")) {
+                const engine::Rect box = engine::RectOf(*arrow).screenRect();
+                const auto* image = arrow->GetComponent<engine::Image>();
+                report["arrow"] = {{"sprite", image ? image->sprite.name : std::string()},
+                                   {"box", {box.x, box.y, box.width, box.height}}};
+            }
             std::printf("%s\n", report.dump().c_str());
             std::fflush(stdout);
         }

@@ -1,5 +1,8 @@
 // Registers the two scenes; each is built by its subsystems' builders in a fixed order.
+#include "selection/selection_builder.h"
 #include "platform/core/engine.h"
+#include "birds/target_arrow.h"
+#include "level/level_music.h"
 #include "scenes/game_content.h"
 #include "weapons/first_run.h"
 #include "weapons/menu_weapons.h"
@@ -14,6 +17,7 @@ void RegisterGameScenes(const GameContent& content) {
         BuildMenuStartup(ctx);
         BuildMenuUi(ctx);
         BuildMenuWeapons(ctx);
+        BuildMenuSelection(ctx);
     });
     engine.RegisterScene("Main", [&content](engine::Scene& scene) {
         SceneContext ctx{scene, content};
@@ -22,6 +26,8 @@ void RegisterGameScenes(const GameContent& content) {
         BuildLevelSpine(ctx);
         BuildMainWeapons(ctx);
         BuildMainBirds(ctx);
+        BuildLevelMusic(ctx);
         BuildMainHud(ctx);
+        BuildTargetArrow(ctx);
     });
 }
