@@ -51,7 +51,10 @@ bool LastGoodCopier::Wait() {
 }
 
 std::optional<std::string> LastGoodCopier::TakeError() {
+    // Asked on every store read: no lock unless there is something to hand over.
+    if (!failed_.load(std::memory_order_acquire)) return std::nullopt;
     const std::lock_guard<std::mutex> lock(mutex_);
+    failed_.store(false, std::memory_order_release);
     if (error_.empty()) return std::nullopt;
     std::string error = std::move(error_);
     error_.clear();
@@ -70,7 +73,10 @@ void LastGoodCopier::Run() {
         lock.lock();
         made_ = target;
         lastWorked_ = worked;
-        if (!worked) error_ = "The store's last good copy was not made: " + reason;
+        if (!worked) {
+            error_ = "The store's last good copy was not made: " + reason;
+            failed_.store(true, std::memory_order_release);
+        }
         done_.notify_all();
     }
 }

@@ -10,6 +10,7 @@
 // to the owner's thread (TakeError).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -53,6 +54,7 @@ private:
     bool lastWorked_ = true;
     bool stopping_ = false;
     std::string error_;
+    std::atomic<bool> failed_{false};
     std::thread thread_;
 };
 
