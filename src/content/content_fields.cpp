@@ -18,7 +18,9 @@ std::string Limit(float value) {
 }  // namespace
 
 std::string ContentFields::Path(const std::string& where, std::string_view name) {
-    return where.empty() ? std::string(name) : where + "." + std::string(name);
+    // A member name comes from the file too: a huge one is quoted by its beginning only.
+    const std::string shown = engine::Excerpt(name);
+    return where.empty() ? shown : where + "." + shown;
 }
 
 std::string ContentFields::Path(const std::string& where, std::size_t index) {

@@ -52,7 +52,7 @@ bool LoadWeaponCatalog(const std::filesystem::path& file, WeaponCatalog* catalog
     if (!f.Text(*document, "", "DefaultCoinCount", &loaded.DefaultCoinCount)) return false;
     const std::optional<std::int32_t> coins = engine::ParseInt(loaded.DefaultCoinCount);
     if (!coins || *coins < 0) {
-        return f.Fail("DefaultCoinCount", "\"" + loaded.DefaultCoinCount + "\" is not a coin count (integer text, 0 or more)");
+        return f.Fail("DefaultCoinCount", "\"" + engine::Excerpt(loaded.DefaultCoinCount) + "\" is not a coin count (integer text, 0 or more)");
     }
     if (!f.Integer(*document, "", "rewardedVideoCoins", 1, WeaponCatalog::kMostCoins, &loaded.rewardedVideoCoins)) {
         return false;
