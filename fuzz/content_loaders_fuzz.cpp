@@ -1,5 +1,6 @@
-// Fuzzing the content loaders: any bytes in a content file give a catalog or a refusal whose
-// message stays short (a bad value is quoted by its first characters only), never a crash.
+// Fuzzing the content loaders (levels, weapons, panels, sounds, birds): any bytes in a content
+// file give a catalog or a refusal whose message stays short (a bad value is quoted by its
+// first characters only), never a crash.
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,7 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include "birds/birds_content.h"
 #include "level/level_catalog.h"
+#include "menus/panel_catalog.h"
+#include "menus/sound_catalog.h"
 #include "weapons/weapon_catalog.h"
 
 namespace {
@@ -39,5 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     error.clear();
     WeaponCatalog weapons;
     CheckMessage(LoadWeaponCatalog(InputFile(), &weapons, &error), error);
+    error.clear();
+    PanelCatalog panels;
+    CheckMessage(LoadPanelCatalog(InputFile(), &panels, &error), error);
+    error.clear();
+    SoundCatalog sounds;
+    CheckMessage(LoadSoundCatalog(InputFile(), &sounds, &error), error);
+    error.clear();
+    BirdsContent birds;
+    CheckMessage(LoadBirdsContent(InputFile(), &birds, &error), error);
     return 0;
 }
