@@ -83,6 +83,10 @@ int RunHeadless(const GameOptions& options) {
             if (const int outcome = LevelOutcome(); outcome >= 0) {
                 result = outcome == 1 ? "won" : "lost";
                 break;
+            } else if (outcome == kLevelNotStarted) {
+                // Its counters could not be stored: the game went back to the menu.
+                result = "not started";
+                break;
             }
             if (engine.time() - levelStart > kLevelTimeLimit) break;
         }

@@ -190,7 +190,10 @@ void Engine::ProcessDestroys() {
     while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
         std::vector<std::pair<GameObject*, Component*>> components;
         components.swap(pendingComponentDestroys_);
-        for (auto [object, component] : components) {
+        for (const auto& entry : components) {
+            // Plain names, not a structured binding: lambdas capture them on every compiler.
+            GameObject* object = entry.first;
+            Component* component = entry.second;
             if (!IsAlive(object)) continue;
             auto& owned = object->components_;
             auto it = std::find_if(owned.begin(), owned.end(),
