@@ -174,6 +174,7 @@ void PlayerBot::OnRender() {
     BuyAmmoWhenLow(weapon);
 
     const bool slingshot = weapon == static_cast<int>(gunType::tirkaman);
+    ReadNeeds();
     GameObject* target = PickTarget(*scene, slingshot);
     if (!target) {
         if (!slingshot) Release();
@@ -243,13 +244,23 @@ void PlayerBot::BuyAmmoWhenLow(int index) {
     if (engine::EventSystem::Current().Click(*button->BuyAmmoButton)) nextAmmoPurchase_ = engine::Time::time() + 0.5;
 }
 
-bool PlayerBot::Needed(const GameObject& object) const {
+void PlayerBot::ReadNeeds() {
+    // Nothing the bot does between here and its press changes the kill counts.
     const GameState* state = GameState::Instance;
-    if (!state) return false;
-    const bool pigeons = Number(LocalDB::KilledPigeon()) < state->PegionTargetCount;
-    const bool crows = Number(LocalDB::KilledCrow()) < state->CrowTargetCount;
-    const bool seagulls = Number(LocalDB::KilledSeeGull()) < state->SeeGullTargetCount;
-    const bool eagles = Number(LocalDB::KilledEagles()) < state->EaglesTargetCount;
+    needs_.known = state != nullptr;
+    if (!state) return;
+    needs_.pigeons = Number(LocalDB::KilledPigeon()) < state->PegionTargetCount;
+    needs_.crows = Number(LocalDB::KilledCrow()) < state->CrowTargetCount;
+    needs_.seagulls = Number(LocalDB::KilledSeeGull()) < state->SeeGullTargetCount;
+    needs_.eagles = Number(LocalDB::KilledEagles()) < state->EaglesTargetCount;
+}
+
+bool PlayerBot::Needed(const GameObject& object) const {
+    if (!needs_.known) return false;
+    const bool pigeons = needs_.pigeons;
+    const bool crows = needs_.crows;
+    const bool seagulls = needs_.seagulls;
+    const bool eagles = needs_.eagles;
     if (object.CompareTag("pigeon")) return pigeons;
     if (object.CompareTag("crow")) return crows;
     if (object.CompareTag("SeeGull")) return seagulls;

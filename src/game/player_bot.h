@@ -68,6 +68,7 @@ private:
     void Wobble();
     void Press();
     void Release();
+    void ReadNeeds();
     bool Needed(const engine::GameObject& object) const;
 
     engine::RandomSource random_;
@@ -85,5 +86,13 @@ private:
     float wobbleYaw_ = 0.0f;
     float wobblePitch_ = 0.0f;
     engine::GameObject* target_ = nullptr;
+    // The kinds still short of the level's targets, read from the store once a frame.
+    struct Needs {
+        bool known = false;
+        bool pigeons = false;
+        bool crows = false;
+        bool seagulls = false;
+        bool eagles = false;
+    } needs_;
     std::map<const engine::GameObject*, Track> tracks_;
 };

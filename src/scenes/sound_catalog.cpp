@@ -96,7 +96,7 @@ bool LoadSoundCatalog(const std::filesystem::path& file, SoundCatalog* out, std:
     for (std::size_t i = 0; i < sounds->size(); ++i) {
         engine::SoundDescription description;
         if (!ReadSound(f, (*sounds)[i], ContentFields::Path("sounds", i), i, &description)) return false;
-        catalog.clips.push_back(engine::SynthesizeSound(description));
+        catalog.clips.push_back(engine::SoundWhenFirstPlayed(description));
     }
     *out = std::move(catalog);
     return true;
