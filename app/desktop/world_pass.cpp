@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/anim/animator.h"
@@ -22,18 +23,20 @@ namespace {
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColor;
-uniform mat4 uModel;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aEmissive;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vColor;
+out vec4 vColor;
+out float vEmissive;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
+    // Placed in the world already: the whole frame is one stream (WorldBatch).
+    vWorld = aPosition;
+    vNormal = aNormal;
     vColor = aColor;
-    gl_Position = uViewProjection * world;
+    vEmissive = aEmissive;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
@@ -42,9 +45,8 @@ void main() {
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vColor;
-uniform vec4 uTint;
-uniform float uEmissive;
+in vec4 vColor;
+in float vEmissive;
 uniform vec3 uCamera;
 uniform vec3 uSun;
 out vec4 outColor;
@@ -52,13 +54,13 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = uCamera - vWorld;
     if (dot(n, toEye) < 0.0) n = -n;
-    vec3 base = vColor * uTint.rgb;
+    vec3 base = vColor.rgb;
     float sun = max(dot(n, uSun), 0.0);
     vec3 sky = mix(vec3(0.36, 0.34, 0.30), vec3(0.62, 0.70, 0.82), n.y * 0.5 + 0.5);
     vec3 lit = base * (sky * 0.75 + vec3(1.0, 0.96, 0.88) * sun * 0.7);
     float haze = 1.0 - exp(-length(toEye) * 0.006);
     lit = mix(lit, vec3(0.78, 0.87, 0.95), haze * 0.5);
-    outColor = vec4(mix(lit, base, uEmissive), uTint.a);
+    outColor = vec4(mix(lit, base, vEmissive), vColor.a);
 }
 )";
 
@@ -114,13 +116,11 @@ std::string_view TagOf(const engine::GameObject& object) {
 
 bool WorldPass::Init(std::string* error) {
     if (!program_.Build(kVertex, kFragment, error)) return false;
-    uModel_ = program_.Uniform("uModel");
     uViewProjection_ = program_.Uniform("uViewProjection");
-    uTint_ = program_.Uniform("uTint");
-    uEmissive_ = program_.Uniform("uEmissive");
     uCamera_ = program_.Uniform("uCamera");
     uSun_ = program_.Uniform("uSun");
     models_.Build();
+    batch_.Init();
     return true;
 }
 
@@ -204,31 +204,43 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
     glUniform3fv(uCamera_, 1, glm::value_ptr(eye));
     const glm::vec3 sun = glm::normalize(glm::vec3(0.45f, 0.55f, 0.7f));
     glUniform3fv(uSun_, 1, glm::value_ptr(sun));
-    models_.Bind();
+
+    // Opaque world, then its flames and smoke; then the same for the foreground over a fresh
+    // depth buffer. Each of the four is one range of the frame's stream.
+    batch_.Clear();
+    batch_.ResetDrawCalls();
+    std::array<GLint, 5> marks{};
+    size_t begin = 0;
+    size_t split = 0;
+    while (split < drawn_.size() && !drawn_[split].description->foreground) ++split;
+    for (int layer = 0; layer < 2; ++layer) {
+        const size_t end = layer == 0 ? split : drawn_.size();
+        marks[layer * 2] = batch_.mark();
+        for (size_t k = begin; k < end; ++k) DrawOne(drawn_[k], false);
+        marks[layer * 2 + 1] = batch_.mark();
+        for (size_t k = begin; k < end; ++k) DrawOne(drawn_[k], true);
+        begin = end;
+    }
+    marks[4] = batch_.mark();
+    batch_.Upload();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    bool foreground = false;
-    // Opaque world, then its flames and smoke; then the same for the foreground over a fresh
-    // depth buffer.
-    size_t begin = 0;
-    for (size_t i = 0; i <= drawn_.size(); ++i) {
-        const bool end = i == drawn_.size();
-        if (!end && drawn_[i].description->foreground == foreground) continue;
+    for (int layer = 0; layer < 2; ++layer) {
+        if (layer == 1) {
+            if (split == drawn_.size()) break;
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        for (size_t k = begin; k < i; ++k) DrawOne(drawn_[k], false);
+        batch_.Draw(marks[layer * 2], marks[layer * 2 + 1]);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (size_t k = begin; k < i; ++k) DrawOne(drawn_[k], true);
+        batch_.Draw(marks[layer * 2 + 1], marks[layer * 2 + 2]);
         glDepthMask(GL_TRUE);
-        if (end) break;
-        foreground = true;
-        begin = i;
-        glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -237,8 +249,6 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
 
 void WorldPass::DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& tint, float emissive,
                           const glm::vec3* wingAngles, float pull) {
-    glUniform4fv(uTint_, 1, glm::value_ptr(tint));
-    glUniform1f(uEmissive_, emissive);
     for (const ModelPart& part : models_.model(id).parts) {
         glm::mat4 m = world;
         if (part.role == PartRole::Pouch && pull > 0.0f) {
@@ -254,8 +264,7 @@ void WorldPass::DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& t
             m = glm::rotate(m, glm::radians(side * wingAngles->x), glm::vec3(0.0f, 0.0f, 1.0f));
             m = glm::translate(m, -part.pivot);
         }
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(m));
-        glDrawArrays(GL_TRIANGLES, part.first, part.count);
+        batch_.Add(models_.vertices(), part.first, part.count, m, tint, emissive);
     }
 }
 

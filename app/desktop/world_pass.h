@@ -14,6 +14,7 @@
 
 #include "desktop/gl_program.h"
 #include "desktop/model_library.h"
+#include "desktop/world_batch.h"
 
 namespace engine {
 class Camera;
@@ -45,6 +46,8 @@ public:
     // Objects drawn in the last frame (the benchmark reports it).
     size_t drawnObjects() const { return drawn_.size(); }
     size_t drawnBirds() const { return birds_; }
+    // Draw calls the world took in the last frame.
+    size_t drawCalls() const { return batch_.drawCalls(); }
 
 private:
     struct Drawn {
@@ -63,10 +66,8 @@ private:
 
     GlProgram program_;
     ModelLibrary models_;
-    GLint uModel_ = -1;
+    WorldBatch batch_;
     GLint uViewProjection_ = -1;
-    GLint uTint_ = -1;
-    GLint uEmissive_ = -1;
     GLint uCamera_ = -1;
     GLint uSun_ = -1;
 

@@ -1,0 +1,65 @@
+// The world's vertex stream.
+#include "desktop/world_batch.h"
+
+#include <glm/mat3x3.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace desktop {
+
+WorldBatch::~WorldBatch() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void WorldBatch::Init() {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
+    const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, normal)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, emissive)));
+    glBindVertexArray(0);
+}
+
+void WorldBatch::Add(const std::vector<MeshVertex>& source, GLint first, GLsizei count, const glm::mat4& world,
+                     const glm::vec4& tint, float emissive) {
+    const glm::mat3 turn(world);
+    const glm::vec3 shade(tint);
+    const size_t begin = static_cast<size_t>(first);
+    const size_t end = std::min(source.size(), begin + static_cast<size_t>(count));
+    for (size_t i = begin; i < end; ++i) {
+        const MeshVertex& v = source[i];
+        BatchVertex out;
+        out.position = glm::vec3(world * glm::vec4(v.position, 1.0f));
+        out.normal = turn * v.normal;
+        out.color = glm::vec4(v.color * shade, tint.a);
+        out.emissive = emissive;
+        vertices_.push_back(out);
+    }
+}
+
+void WorldBatch::Upload() {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (vertices_.size() > capacity_) capacity_ = std::max(vertices_.size(), capacity_ * 2);
+    // A fresh store each frame: the driver need not wait for last frame's draws to finish.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+    if (!vertices_.empty()) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),
+                        vertices_.data());
+    }
+}
+
+void WorldBatch::Draw(GLint begin, GLint end) const {
+    if (end <= begin) return;
+    glDrawArrays(GL_TRIANGLES, begin, end - begin);
+    ++drawCalls_;
+}
+
+}  // namespace desktop
