@@ -66,47 +66,130 @@ void PhysicsWorld::IndexBodies() {
     std::sort(bodyIndex_.begin(), bodyIndex_.end());
 }
 
-void PhysicsWorld::FindCandidatePairs() {
-    // Sort and sweep along x over each collider's reach; the exact tests follow in the order of
-    // registration, so the pairs found are the ones testing every pair would find, in its order.
+void PhysicsWorld::FindTouchingPairs() {
+    // Sort and sweep along the axis the colliders spread most on, over each collider's reach
+    // (bounding radius plus the step's move), in bands across it. The exact tests are the ones testing every pair
+    // would make, with the same arguments; what they find is then put in that order, pair by
+    // pair in the order of registration, so the trigger events come as they always have.
     const size_t n = colliders_.size();
-    spans_.clear();
-    unbounded_.clear();
-    for (size_t i = 0; i < n; ++i) {
-        const float x = shapes_[i].center.x;
-        // Widened by a few hundred float steps: rounding must never drop a pair the exact
-        // distance test keeps.
-        const float reach = reaches_[i] + (std::abs(x) + reaches_[i]) * 1e-5f + 1e-6f;
-        const float low = x - reach;
-        const float high = x + reach;
-        const Vector3& c = shapes_[i].center;
-        if (std::isfinite(low) && std::isfinite(high) && std::isfinite(c.y) && std::isfinite(c.z)) {
-            spans_.push_back(Span{low, high, static_cast<std::uint32_t>(i)});
-        } else {
-            unbounded_.push_back(static_cast<std::uint32_t>(i));
-        }
-    }
-    std::sort(spans_.begin(), spans_.end(), [](const Span& a, const Span& b) { return a.low < b.low; });
-
-    candidates_.clear();
-    auto consider = [this](std::uint32_t i, std::uint32_t j) {
+    hits_.clear();
+    auto test = [this](std::uint32_t i, std::uint32_t j) {
+        if (i > j) std::swap(i, j);
         const Collider* a = colliders_[i];
         const Collider* b = colliders_[j];
         if (!a->isTrigger && !b->isTrigger) return;
         if (&a->gameObject() == &b->gameObject()) return;
-        candidates_.push_back(i < j ? (std::uint64_t{i} << 32) | j : (std::uint64_t{j} << 32) | i);
+        // Far apart, even counting this step's moves: no need for the exact test.
+        const float reach = reaches_[i] + reaches_[j];
+        if (vec::SqrMagnitude(shapes_[i].center - shapes_[j].center) > reach * reach) return;
+        if (!shapes::SweptOverlap(shapes_[i], motions_[i] - motions_[j], shapes_[j])) return;
+        hits_.push_back((std::uint64_t{i} << 32) | j);
     };
-    for (size_t k = 0; k < spans_.size(); ++k) {
-        for (size_t m = k + 1; m < spans_.size() && spans_[m].low <= spans_[k].high; ++m) {
-            consider(spans_[k].index, spans_[m].index);
+    // A level's few dozen colliders: testing every pair costs less than sorting them.
+    constexpr size_t kFewColliders = 48;
+    if (n <= kFewColliders) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            for (std::uint32_t j = i + 1; j < n; ++j) test(i, j);
         }
+        return;
+    }
+    Vector3 mean(0.0f);
+    Vector3 meanSquare(0.0f);
+    size_t finite = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3& c = shapes_[i].center;
+        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) continue;
+        mean += c;
+        meanSquare += c * c;
+        ++finite;
+    }
+    int axis = 0;
+    if (finite > 0) {
+        const Vector3 spread = meanSquare / static_cast<float>(finite) - (mean / static_cast<float>(finite)) *
+                                                                              (mean / static_cast<float>(finite));
+        axis = spread.y > spread.x ? 1 : 0;
+        if (spread.z > spread[axis]) axis = 2;
+    }
+    const int across1 = (axis + 1) % 3;
+    const int across2 = (axis + 2) % 3;
+
+    spans_.clear();
+    unbounded_.clear();
+    float widest = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3& c = shapes_[i].center;
+        const float along = c[axis];
+        // Widened by a few hundred float steps: rounding must never drop a pair the exact
+        // distance test keeps.
+        const float reach = reaches_[i] + (std::abs(along) + reaches_[i]) * 1e-5f + 1e-6f;
+        const float low = along - reach;
+        const float high = along + reach;
+        if (std::isfinite(low) && std::isfinite(high) && std::isfinite(c[across1]) && std::isfinite(c[across2]) &&
+            std::isfinite(reach)) {
+            spans_.push_back(Span{low, high, c[across1], c[across2], reach, 0, static_cast<std::uint32_t>(i)});
+            widest = std::max(widest, reach);
+        } else {
+            unbounded_.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    // Bands across the sweep, each as wide as the largest two reaches: a pair near enough to
+    // touch lies in one band or in two neighbouring ones. Far-out places share the end bands.
+    const double bandWidth = std::max(2.0 * static_cast<double>(widest) * (1.0 + 1e-5), 1e-6);
+    constexpr double kLastBand = 1 << 24;
+    for (Span& span : spans_) {
+        span.band = static_cast<std::int32_t>(std::clamp(std::floor(span.across1 / bandWidth), -kLastBand, kLastBand));
+    }
+    std::sort(spans_.begin(), spans_.end(),
+              [](const Span& a, const Span& b) { return a.band != b.band ? a.band < b.band : a.low < b.low; });
+
+    // Apart across the sweep by more than both reaches (widened as above): the distance test
+    // would refuse them.
+    auto near = [](const Span& s, const Span& t) {
+        const float across = s.reach + t.reach;
+        return (std::abs(s.across1 - t.across1) <= across) & (std::abs(s.across2 - t.across2) <= across);
+    };
+    const Span* spans = spans_.data();
+    const size_t count = spans_.size();
+    for (size_t begin = 0; begin < count;) {
+        size_t end = begin;
+        while (end < count && spans[end].band == spans[begin].band) ++end;
+        // Within the band.
+        for (size_t k = begin; k < end; ++k) {
+            const Span& s = spans[k];
+            for (size_t m = k + 1; m < end && spans[m].low <= s.high; ++m) {
+                if (near(s, spans[m])) test(s.index, spans[m].index);
+            }
+        }
+        // With the next band: both sorted along the sweep, each span meets the other band's
+        // spans that start at or after it (this band's first on a tie), so each pair comes once.
+        size_t next = end;
+        while (next < count && spans[next].band == spans[end].band) ++next;
+        if (end < count && spans[end].band == spans[begin].band + 1) {
+            size_t other = end;
+            for (size_t k = begin; k < end; ++k) {
+                const Span& s = spans[k];
+                while (other < next && spans[other].low < s.low) ++other;
+                for (size_t m = other; m < next && spans[m].low <= s.high; ++m) {
+                    if (near(s, spans[m])) test(s.index, spans[m].index);
+                }
+            }
+            size_t mine = begin;
+            for (size_t m = end; m < next; ++m) {
+                const Span& t = spans[m];
+                while (mine < end && spans[mine].low <= t.low) ++mine;
+                for (size_t k = mine; k < end && spans[k].low <= t.high; ++k) {
+                    if (near(t, spans[k])) test(t.index, spans[k].index);
+                }
+            }
+        }
+        begin = end;
     }
     // Volumes without a finite place are tested against everything, as before.
     for (size_t u = 0; u < unbounded_.size(); ++u) {
-        for (const Span& span : spans_) consider(unbounded_[u], span.index);
-        for (size_t v = u + 1; v < unbounded_.size(); ++v) consider(unbounded_[u], unbounded_[v]);
+        for (const Span& span : spans_) test(unbounded_[u], span.index);
+        for (size_t v = u + 1; v < unbounded_.size(); ++v) test(unbounded_[u], unbounded_[v]);
     }
-    std::sort(candidates_.begin(), candidates_.end());
+    std::sort(hits_.begin(), hits_.end());
 }
 
 void PhysicsWorld::OnFixedStep(float dt) {
@@ -122,19 +205,13 @@ void PhysicsWorld::OnFixedStep(float dt) {
         motions_[i] = StepMotion(*colliders_[i]);
         reaches_[i] = shapes::BoundingRadius(shapes_[i]) + vec::Magnitude(motions_[i]);
     }
-    FindCandidatePairs();
+    FindTouchingPairs();
 
     nowTouching_.clear();
     entered_.clear();
-    for (const std::uint64_t packed : candidates_) {
-        const size_t i = static_cast<size_t>(packed >> 32);
-        const size_t j = static_cast<size_t>(packed & 0xffffffffu);
-        Collider* a = colliders_[i];
-        Collider* b = colliders_[j];
-        // Far apart, even counting this step's moves: no need for the exact test.
-        const float reach = reaches_[i] + reaches_[j];
-        if (vec::SqrMagnitude(shapes_[i].center - shapes_[j].center) > reach * reach) continue;
-        if (!shapes::SweptOverlap(shapes_[i], motions_[i] - motions_[j], shapes_[j])) continue;
+    for (const std::uint64_t packed : hits_) {
+        Collider* a = colliders_[static_cast<size_t>(packed >> 32)];
+        Collider* b = colliders_[static_cast<size_t>(packed & 0xffffffffu)];
         const Pair pair = Ordered(a, b);
         nowTouching_.push_back(pair);
         if (!WasTouching(pair)) entered_.emplace_back(a, b);

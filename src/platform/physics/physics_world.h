@@ -49,7 +49,7 @@ private:
     Vector3 StepMotion(const Collider& collider) const;
     bool WasTouching(const Pair& pair) const;
     void IndexBodies();
-    void FindCandidatePairs();
+    void FindTouchingPairs();
     static void Deliver(Collider& receiverSide, Collider& other);
 
     std::vector<Collider*> colliders_;  // in the order they were enabled
@@ -60,16 +60,21 @@ private:
     std::vector<WorldShape> shapes_;
     std::vector<Vector3> motions_;
     std::vector<float> reaches_;  // bounding radius plus the step's move
-    // Reused each step: bodies by object, the colliders' reach along x, the pairs to test.
+    // Reused each step: bodies by object, the colliders' reach along the sweep's axis with
+    // their place across it, and the overlapping pairs found (first index, second index).
     struct Span {
         float low = 0.0f;
         float high = 0.0f;
+        float across1 = 0.0f;
+        float across2 = 0.0f;
+        float reach = 0.0f;
+        std::int32_t band = 0;
         std::uint32_t index = 0;
     };
     std::vector<std::pair<const GameObject*, size_t>> bodyIndex_;
     std::vector<Span> spans_;
     std::vector<std::uint32_t> unbounded_;
-    std::vector<std::uint64_t> candidates_;
+    std::vector<std::uint64_t> hits_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
 };
 
