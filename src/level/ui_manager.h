@@ -62,4 +62,10 @@ private:
     // True when the back key's press was used up by closing a panel.
     bool AnswerBackKey();
     void Refresh();
+    void RefreshAmmo();
+
+    // The gun document's text the ammunition shown was worked out from: each refresh reads the
+    // document afresh and works the four counts out again only when its text has changed.
+    std::string ammoSource_;
+    bool ammoShown_ = false;
 };
