@@ -165,6 +165,9 @@ void PlayerBot::OnRender() {
     // Hands are busy while the weapons change.
     if (manager_->Changing) return;
 
+    // The coins and the weapons' numbers once a frame; only the bot's own purchase below
+    // changes them before its press.
+    ReadSupplies();
     const int weapon = ChooseWeapon();
     if (weapon != manager_->lastSelectedGun) {
         Release();
@@ -217,13 +220,18 @@ void PlayerBot::UpdateTracks(engine::Scene& scene) {
     std::erase_if(tracks_, [frame](const auto& entry) { return entry.second.frame != frame; });
 }
 
+void PlayerBot::ReadSupplies() {
+    supplies_.coins = Number(LocalDB::PlayerCoin());
+    supplies_.guns = LocalDB::ReturnGunNumbers();
+}
+
 int PlayerBot::ChooseWeapon() const {
-    const int coins = Number(LocalDB::PlayerCoin());
+    const int coins = supplies_.coins;
     for (int index : kFirearmPreference) {
         const GunButtons* button = weaponButtons_[static_cast<size_t>(index)];
         if (!Owned(button)) continue;
-        const gunType type = static_cast<gunType>(index);
-        if (LocalDB::ReturnCurrentGunAmmu(type) > 0 || coins >= LocalDB::ReturnAmmoPrice(type)) return index;
+        const size_t i = static_cast<size_t>(index);
+        if (supplies_.guns.ammo[i] > 0 || coins >= supplies_.guns.ammoPrice[i]) return index;
     }
     return static_cast<int>(gunType::tirkaman);
 }
@@ -236,12 +244,14 @@ void PlayerBot::SelectWeapon(int index) {
 
 void PlayerBot::BuyAmmoWhenLow(int index) {
     if (index == static_cast<int>(gunType::tirkaman) || engine::Time::time() < nextAmmoPurchase_) return;
-    const gunType type = static_cast<gunType>(index);
-    GunButtons* button = weaponButtons_[static_cast<size_t>(index)];
+    const size_t i = static_cast<size_t>(index);
+    GunButtons* button = weaponButtons_[i];
     if (!button || !button->BuyAmmoButton || !button->BuyAmmoButton->activeInHierarchy()) return;
-    if (LocalDB::ReturnCurrentGunAmmu(type) > kLowAmmo) return;
-    if (Number(LocalDB::PlayerCoin()) < LocalDB::ReturnAmmoPrice(type)) return;
+    if (supplies_.guns.ammo[i] > kLowAmmo) return;
+    if (supplies_.coins < supplies_.guns.ammoPrice[i]) return;
     if (engine::EventSystem::Current().Click(*button->BuyAmmoButton)) nextAmmoPurchase_ = engine::Time::time() + 0.5;
+    // The purchase changed the coins and the ammunition.
+    ReadSupplies();
 }
 
 void PlayerBot::ReadNeeds() {
@@ -375,7 +385,10 @@ void PlayerBot::PlayFirearm(const GameObject* target) {
     const bool onTarget = engine::Physics::Raycast(view.position(), view.forward(), hit, Gun::kRange, gun->GunShotMask) &&
                           (&hit.collider->gameObject() == target || (IsTarget(hit.collider->gameObject()) &&
                                                                       Needed(hit.collider->gameObject())));
-    const bool canFire = LocalDB::ReturnCurrentGunAmmu(gun->MyGunType) > 0;
+    const int type = static_cast<int>(gun->MyGunType);
+    const bool canFire = type >= 0 && static_cast<size_t>(type) < supplies_.guns.ammo.size()
+                             ? supplies_.guns.ammo[static_cast<size_t>(type)] > 0
+                             : LocalDB::ReturnCurrentGunAmmu(gun->MyGunType) > 0;
     if (onTarget && canFire) {
         if (!holding_ && engine::Time::time() >= static_cast<double>(gun->timeToShot) + gun->delayBetweenShots) Press();
     } else {

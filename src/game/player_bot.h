@@ -18,6 +18,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/random_source.h"
 #include "platform/math/vector.h"
+#include "state/local_db.h"
 
 namespace engine {
 class Engine;
@@ -69,6 +70,7 @@ private:
     void Press();
     void Release();
     void ReadNeeds();
+    void ReadSupplies();
     bool Needed(const engine::GameObject& object) const;
 
     engine::RandomSource random_;
@@ -94,5 +96,10 @@ private:
         bool seagulls = false;
         bool eagles = false;
     } needs_;
+    // The coins and the weapons' ammunition and prices, read from the store once a frame.
+    struct Supplies {
+        int coins = 0;
+        LocalDB::GunNumbers guns;
+    } supplies_;
     std::map<const engine::GameObject*, Track> tracks_;
 };
