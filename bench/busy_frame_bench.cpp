@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 #include "allocation_count.h"
@@ -14,6 +14,14 @@
 #include "support/temp_store.h"
 
 namespace {
+
+// The frames' time on this thread's clock: time the machine gives to other work while a frame
+// runs does not count, so a shared machine disturbs the figures less.
+double ThreadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 constexpr int kWarmUpFrames = 600;   // ten seconds: every pool has sent its birds up
 constexpr int kTimedFrames = 3600;   // the next minute
@@ -39,16 +47,15 @@ Minute Play(birds_test::BusyLevel& run) {
     for (int i = 0; i < kWarmUpFrames && !run.finished(); ++i) run.Step();
     Minute minute;
     const long long startAllocations = bench_support::AllocationCount();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadMicroseconds();
     for (; minute.frames < kTimedFrames && !run.finished(); ++minute.frames) {
         const long long before = bench_support::AllocationCount();
         run.Step();
         if (bench_support::AllocationCount() != before) ++minute.framesThatAllocate;
     }
-    const auto end = std::chrono::steady_clock::now();
+    const double end = ThreadMicroseconds();
     minute.allocations = bench_support::AllocationCount() - startAllocations;
-    minute.frameMicroseconds =
-        std::chrono::duration<double, std::micro>(end - start).count() / std::max(minute.frames, 1);
+    minute.frameMicroseconds = (end - start) / std::max(minute.frames, 1);
     return minute;
 }
 

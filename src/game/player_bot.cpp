@@ -165,9 +165,9 @@ void PlayerBot::OnRender() {
     // Hands are busy while the weapons change.
     if (manager_->Changing) return;
 
-    // The coins and the weapons' numbers once a frame; only the bot's own purchase below
-    // changes them before its press.
-    ReadSupplies();
+    // The coins and the weapons' numbers are read at most once a frame, when first asked for;
+    // only the bot's own purchase below changes them before its press.
+    supplies_ = Supplies{};
     const int weapon = ChooseWeapon();
     if (weapon != manager_->lastSelectedGun) {
         Release();
@@ -220,18 +220,25 @@ void PlayerBot::UpdateTracks(engine::Scene& scene) {
     std::erase_if(tracks_, [frame](const auto& entry) { return entry.second.frame != frame; });
 }
 
-void PlayerBot::ReadSupplies() {
-    supplies_.coins = Number(LocalDB::PlayerCoin());
-    supplies_.guns = LocalDB::ReturnGunNumbers();
+int PlayerBot::Coins() {
+    if (!supplies_.coinsRead) supplies_.coins = Number(LocalDB::PlayerCoin());
+    supplies_.coinsRead = true;
+    return supplies_.coins;
 }
 
-int PlayerBot::ChooseWeapon() const {
-    const int coins = supplies_.coins;
+const LocalDB::GunNumbers& PlayerBot::Guns() {
+    if (!supplies_.gunsRead) supplies_.guns = LocalDB::ReturnGunNumbers();
+    supplies_.gunsRead = true;
+    return supplies_.guns;
+}
+
+int PlayerBot::ChooseWeapon() {
+    const int coins = Coins();
     for (int index : kFirearmPreference) {
         const GunButtons* button = weaponButtons_[static_cast<size_t>(index)];
         if (!Owned(button)) continue;
         const size_t i = static_cast<size_t>(index);
-        if (supplies_.guns.ammo[i] > 0 || coins >= supplies_.guns.ammoPrice[i]) return index;
+        if (Guns().ammo[i] > 0 || coins >= Guns().ammoPrice[i]) return index;
     }
     return static_cast<int>(gunType::tirkaman);
 }
@@ -247,11 +254,11 @@ void PlayerBot::BuyAmmoWhenLow(int index) {
     const size_t i = static_cast<size_t>(index);
     GunButtons* button = weaponButtons_[i];
     if (!button || !button->BuyAmmoButton || !button->BuyAmmoButton->activeInHierarchy()) return;
-    if (supplies_.guns.ammo[i] > kLowAmmo) return;
-    if (supplies_.coins < supplies_.guns.ammoPrice[i]) return;
+    if (Guns().ammo[i] > kLowAmmo) return;
+    if (Coins() < Guns().ammoPrice[i]) return;
     if (engine::EventSystem::Current().Click(*button->BuyAmmoButton)) nextAmmoPurchase_ = engine::Time::time() + 0.5;
     // The purchase changed the coins and the ammunition.
-    ReadSupplies();
+    supplies_ = Supplies{};
 }
 
 void PlayerBot::ReadNeeds() {
@@ -386,8 +393,8 @@ void PlayerBot::PlayFirearm(const GameObject* target) {
                           (&hit.collider->gameObject() == target || (IsTarget(hit.collider->gameObject()) &&
                                                                       Needed(hit.collider->gameObject())));
     const int type = static_cast<int>(gun->MyGunType);
-    const bool canFire = type >= 0 && static_cast<size_t>(type) < supplies_.guns.ammo.size()
-                             ? supplies_.guns.ammo[static_cast<size_t>(type)] > 0
+    const bool canFire = type >= 0 && static_cast<size_t>(type) < Guns().ammo.size()
+                             ? Guns().ammo[static_cast<size_t>(type)] > 0
                              : LocalDB::ReturnCurrentGunAmmu(gun->MyGunType) > 0;
     if (onTarget && canFire) {
         if (!holding_ && engine::Time::time() >= static_cast<double>(gun->timeToShot) + gun->delayBetweenShots) Press();

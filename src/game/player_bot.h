@@ -58,7 +58,7 @@ private:
     bool FindParts(engine::Scene& scene);
     bool StartLevelFromMissionPanel();
     void UpdateTracks(engine::Scene& scene);
-    int ChooseWeapon() const;
+    int ChooseWeapon();
     void SelectWeapon(int index);
     void BuyAmmoWhenLow(int index);
     engine::GameObject* PickTarget(engine::Scene& scene, bool slingshot);
@@ -70,7 +70,8 @@ private:
     void Press();
     void Release();
     void ReadNeeds();
-    void ReadSupplies();
+    int Coins();
+    const LocalDB::GunNumbers& Guns();
     bool Needed(const engine::GameObject& object) const;
 
     engine::RandomSource random_;
@@ -98,6 +99,8 @@ private:
     } needs_;
     // The coins and the weapons' ammunition and prices, read from the store once a frame.
     struct Supplies {
+        bool coinsRead = false;
+        bool gunsRead = false;
         int coins = 0;
         LocalDB::GunNumbers guns;
     } supplies_;
