@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "level/game_state.h"
 #include "menus/panel_navigator.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr const char* kLevelScene = "Main";
 // What the bot shoots at: the four birds and the award boxes.
-constexpr std::array<const char*, 5> kTargetTags{"pigeon", "crow", "eagle", "SeeGull", "Award"};
+constexpr std::array<std::string_view, 5> kTargetTags{"pigeon", "crow", "eagle", "SeeGull", "Award"};
 // How far a stone is worth throwing.
 constexpr float kSlingshotRange = 45.0f;
 // A bird's and a stone's reach together, as the bot judges a throw.
@@ -45,7 +46,7 @@ constexpr std::array<int, 4> kFirearmPreference{4, 3, 1, 2};
 int Number(const std::string& text) { return engine::ParseInt(text).value_or(0); }
 
 bool IsTarget(const GameObject& object) {
-    for (const char* tag : kTargetTags) {
+    for (std::string_view tag : kTargetTags) {
         if (object.CompareTag(tag)) return true;
     }
     return false;
@@ -203,7 +204,8 @@ void PlayerBot::UpdateTracks(engine::Scene& scene) {
     const float dt = engine::Time::deltaTime();
     for (const auto& owned : scene.objects()) {
         const GameObject& object = *owned;
-        if (!IsTarget(object) || !object.activeInHierarchy()) continue;
+        // The cheap test first: most of a level's objects are not birds.
+        if (!object.activeSelf() || !IsTarget(object) || !object.activeInHierarchy()) continue;
         const Vector3 position = object.transform().position();
         auto it = tracks_.find(&object);
         if (it == tracks_.end() || it->second.frame + 1 != frame) {
