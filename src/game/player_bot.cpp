@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "kinds/bird_table.h"
 #include "level/game_state.h"
 #include "menus/panel_navigator.h"
 #include "platform/anim/animator.h"
@@ -34,8 +35,8 @@ using engine::Vector3;
 namespace {
 
 constexpr const char* kLevelScene = "Main";
-// What the bot shoots at: the four birds and the award boxes.
-constexpr std::array<std::string_view, 5> kTargetTags{"pigeon", "crow", "eagle", "SeeGull", "Award"};
+// What the bot shoots at besides the birds of the bird table.
+constexpr std::string_view kAwardTag = "Award";
 // How far a stone is worth throwing.
 constexpr float kSlingshotRange = 45.0f;
 // A bird's and a stone's reach together, as the bot judges a throw.
@@ -45,12 +46,7 @@ constexpr std::array<int, 4> kFirearmPreference{4, 3, 1, 2};
 
 int Number(const std::string& text) { return engine::ParseInt(text).value_or(0); }
 
-bool IsTarget(const GameObject& object) {
-    for (std::string_view tag : kTargetTags) {
-        if (object.CompareTag(tag)) return true;
-    }
-    return false;
-}
+bool IsTarget(const GameObject& object) { return BirdTagged(object) || object.CompareTag(kAwardTag); }
 
 GameObject* FindChild(GameObject& root, std::string_view name) {
     if (root.name() == name) return &root;
@@ -268,24 +264,19 @@ void PlayerBot::ReadNeeds() {
     const GameState* state = GameState::Instance;
     needs_.known = state != nullptr;
     if (!state) return;
-    needs_.pigeons = Number(LocalDB::KilledPigeon()) < state->PegionTargetCount;
-    needs_.crows = Number(LocalDB::KilledCrow()) < state->CrowTargetCount;
-    needs_.seagulls = Number(LocalDB::KilledSeeGull()) < state->SeeGullTargetCount;
-    needs_.eagles = Number(LocalDB::KilledEagles()) < state->EaglesTargetCount;
+    for (const BirdKind& bird : kBirdTable) {
+        needs_.kinds[RowOf(bird)] = Number(bird.Killed()) < state->TargetCount(bird);
+    }
 }
 
 bool PlayerBot::Needed(const GameObject& object) const {
     if (!needs_.known) return false;
-    const bool pigeons = needs_.pigeons;
-    const bool crows = needs_.crows;
-    const bool seagulls = needs_.seagulls;
-    const bool eagles = needs_.eagles;
-    if (object.CompareTag("pigeon")) return pigeons;
-    if (object.CompareTag("crow")) return crows;
-    if (object.CompareTag("SeeGull")) return seagulls;
-    if (object.CompareTag("eagle")) return eagles;
+    if (const BirdKind* bird = BirdTagged(object)) return needs_.kinds[RowOf(*bird)];
     // Award boxes help while anything is still to be done.
-    return pigeons || crows || seagulls || eagles;
+    for (const bool still : needs_.kinds) {
+        if (still) return true;
+    }
+    return false;
 }
 
 GameObject* PlayerBot::PickTarget(engine::Scene&, bool slingshot) {

@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "kinds/bird_table.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/random_source.h"
 #include "platform/math/vector.h"
@@ -89,13 +90,11 @@ private:
     float wobbleYaw_ = 0.0f;
     float wobblePitch_ = 0.0f;
     engine::GameObject* target_ = nullptr;
-    // The kinds still short of the level's targets, read from the store once a frame.
+    // The kinds still short of the level's targets, by row of the bird table, read from the
+    // store once a frame.
     struct Needs {
         bool known = false;
-        bool pigeons = false;
-        bool crows = false;
-        bool seagulls = false;
-        bool eagles = false;
+        std::array<bool, kBirdKinds> kinds{};
     } needs_;
     // The coins and the weapons' ammunition and prices, read from the store once a frame.
     struct Supplies {
