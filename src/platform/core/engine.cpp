@@ -119,7 +119,15 @@ void Engine::NotifyObjectDestroyed(GameObject& object) {
 }
 
 bool Engine::Runs(const Component& c) {
-    return c.enabled_ && !c.destroyed_ && c.gameObject_->activeInHierarchy();
+    if (!c.enabled_ || c.destroyed_) return false;
+    // A pass meets an object's components one after the other: its active state is looked up
+    // through the parents once for them all, again only if something was switched or moved.
+    const GameObject* object = c.gameObject_;
+    if (object != activeMemo_.object || activeMemo_.activity != activityVersion_ ||
+        activeMemo_.structure != structureVersion_) {
+        activeMemo_ = ActiveMemo{object, activityVersion_, structureVersion_, object->activeInHierarchy()};
+    }
+    return activeMemo_.active;
 }
 
 void Engine::RebuildFrameList() {

@@ -109,7 +109,7 @@ private:
     void RebuildFrameList();
     void DropHollow();
     void StartPass();
-    static bool Runs(const Component& c);
+    bool Runs(const Component& c);
     void EndOfFrame();
     void ProcessDestroys();
     void SwapScene(const std::string& name);
@@ -142,6 +142,13 @@ private:
     // The activity seen by the last Start pass; unchanged activity and structure leave nothing to start.
     unsigned long long startPassActivity_ = 0;
     bool startPassDue_ = true;
+    // The active state last looked up for the frame walk, and the bookkeeping it was found under.
+    struct ActiveMemo {
+        const GameObject* object = nullptr;
+        unsigned long long activity = 0;
+        unsigned long long structure = 0;
+        bool active = false;
+    } activeMemo_;
     bool hollowFound_ = false;
 
     double time_ = 0.0;
