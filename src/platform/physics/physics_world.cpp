@@ -75,10 +75,8 @@ void PhysicsWorld::FindTouchingPairs() {
     hits_.clear();
     auto test = [this](std::uint32_t i, std::uint32_t j) {
         if (i > j) std::swap(i, j);
-        const Collider* a = colliders_[i];
-        const Collider* b = colliders_[j];
-        if (!a->isTrigger && !b->isTrigger) return;
-        if (&a->gameObject() == &b->gameObject()) return;
+        if (!triggers_[i] && !triggers_[j]) return;
+        if (objects_[i] == objects_[j]) return;
         // Far apart, even counting this step's moves: no need for the exact test.
         const float reach = reaches_[i] + reaches_[j];
         if (vec::SqrMagnitude(shapes_[i].center - shapes_[j].center) > reach * reach) return;
@@ -200,7 +198,11 @@ void PhysicsWorld::OnFixedStep(float dt) {
     shapes_.resize(n);
     motions_.resize(n);
     reaches_.resize(n);
+    triggers_.resize(n);
+    objects_.resize(n);
     for (size_t i = 0; i < n; ++i) {
+        triggers_[i] = colliders_[i]->isTrigger;
+        objects_[i] = &colliders_[i]->gameObject();
         shapes_[i] = colliders_[i]->ComputeWorldShape();
         motions_[i] = StepMotion(*colliders_[i]);
         reaches_[i] = shapes::BoundingRadius(shapes_[i]) + vec::Magnitude(motions_[i]);

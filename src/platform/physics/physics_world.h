@@ -60,6 +60,8 @@ private:
     std::vector<WorldShape> shapes_;
     std::vector<Vector3> motions_;
     std::vector<float> reaches_;  // bounding radius plus the step's move
+    std::vector<char> triggers_;   // the colliders' isTrigger at the step's start
+    std::vector<const GameObject*> objects_;
     // Reused each step: bodies by object, the colliders' reach along the sweep's axis with
     // their place across it, and the overlapping pairs found (first index, second index).
     struct Span {
