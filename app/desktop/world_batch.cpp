@@ -18,17 +18,31 @@ void WorldBatch::Init() {
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
+    for (GLuint i = 0; i < 5; ++i) glEnableVertexAttribArray(i);
     const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, position)));
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, normal)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, color)));
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, emissive)));
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, shift)));
     glBindVertexArray(0);
 }
 
+void WorldBatch::Clear() {
+    vertices_.clear();
+    runs_.clear();
+}
+
+void WorldBatch::Use(State state, bool clearDepth) {
+    const GLint here = static_cast<GLint>(vertices_.size());
+    if (!runs_.empty() && runs_.back().end == runs_.back().begin && !runs_.back().clearDepth) runs_.pop_back();
+    if (!runs_.empty() && runs_.back().state == state && !clearDepth) return;
+    runs_.push_back(Run{state, clearDepth, here, here});
+}
+
 void WorldBatch::Add(const std::vector<MeshVertex>& source, GLint first, GLsizei count, const glm::mat4& world,
-                     const glm::vec4& tint, float emissive) {
+                     const glm::vec4& tint, float emissive, bool flat, glm::vec2 shift) {
+    if (runs_.empty()) Use(State::Opaque);
     const glm::mat3 turn(world);
     const glm::vec3 shade(tint);
     const size_t begin = static_cast<size_t>(first);
@@ -38,13 +52,16 @@ void WorldBatch::Add(const std::vector<MeshVertex>& source, GLint first, GLsizei
         BatchVertex out;
         out.position = glm::vec3(world * glm::vec4(v.position, 1.0f));
         out.normal = turn * v.normal;
-        out.color = glm::vec4(v.color * shade, tint.a);
+        out.color = glm::vec4(flat ? shade : v.color * shade, tint.a);
         out.emissive = emissive;
+        out.shift = shift;
         vertices_.push_back(out);
     }
+    runs_.back().end = static_cast<GLint>(vertices_.size());
 }
 
-void WorldBatch::Upload() {
+void WorldBatch::Draw() {
+    drawCalls_ = 0;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (vertices_.size() > capacity_) capacity_ = std::max(vertices_.size(), capacity_ * 2);
@@ -54,12 +71,23 @@ void WorldBatch::Upload() {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),
                         vertices_.data());
     }
-}
-
-void WorldBatch::Draw(GLint begin, GLint end) const {
-    if (end <= begin) return;
-    glDrawArrays(GL_TRIANGLES, begin, end - begin);
-    ++drawCalls_;
+    for (const Run& run : runs_) {
+        if (run.clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
+        if (run.end <= run.begin) continue;
+        if (run.state == State::Opaque) {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        glDrawArrays(GL_TRIANGLES, run.begin, run.end - run.begin);
+        ++drawCalls_;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
 }
 
 }  // namespace desktop

@@ -6,7 +6,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -42,6 +41,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aEmissive;
+layout(location = 4) in vec2 aShift;  // a shift on the screen, in clip units (an outline's copies)
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -49,16 +49,19 @@ out vec4 vColor;
 out float vEmissive;
 void main() {
     // Placed in the world already: the whole frame is one stream (WorldBatch).
-    vWorld = aPosition;
+    vec4 world = vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     vNormal = aNormal;
     vColor = aColor;
+    gl_Position = uViewProjection * world;
     vEmissive = aEmissive;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    gl_Position.xy += aShift * gl_Position.w;
 }
 )";
 
 // Sun and sky light on both sides of every face (the normal is turned towards the viewer), a
-// little haze with distance; emissive drawings (flames, flashes) ignore the light.
+// little haze with distance; emissive drawings (flames, flashes) ignore the light, and flat
+// ones (a bird's outline) take the tint alone.
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -111,14 +114,53 @@ bool IsBird(ModelId id) {
     return id == ModelId::Pigeon || id == ModelId::Crow || id == ModelId::Seagull || id == ModelId::Eagle;
 }
 
-// Wing beats per second and the beat's amplitude in degrees, by kind.
-glm::vec2 Flapping(ModelId id) {
+// Birds beyond this distance are drawn larger, up to kFarBoost times, so that far away they
+// still show about as large as the volume a shot must reach.
+constexpr float kBoostFrom = 18.0f;
+constexpr float kFarBoost = 1.6f;
+// The width of a far bird's rim.
+constexpr float kRimPixels = 1.5f;
+
+// A bird's model keeps its own proportions: it is scaled by the bird's length alone.
+glm::mat4 BirdMatrix(const engine::Transform& t, float length, const glm::vec3& eye) {
+    const float distance = glm::length(t.position() - eye);
+    const float boost = std::clamp(distance / kBoostFrom, 1.0f, kFarBoost);
+    return WorldMatrix(t, glm::vec3(length * boost));
+}
+
+// How a kind flies: wing beats per second, the beat's amplitude in degrees, and its rhythm of
+// beating and gliding (a cycle of `cycle` seconds of which the first `flapping` share is spent
+// beating, the rest gliding on spread wings). Pigeons beat fast with short glides, crows row
+// steadily, gulls and eagles glide more than they beat.
+struct FlightStyle {
+    float beats = 4.0f;
+    float amplitude = 35.0f;
+    float cycle = 3.0f;
+    float flapping = 0.8f;
+};
+
+FlightStyle StyleOf(ModelId id) {
     switch (id) {
-        case ModelId::Pigeon: return {5.0f, 38.0f};
-        case ModelId::Crow: return {3.4f, 34.0f};
-        case ModelId::Seagull: return {2.2f, 30.0f};
-        default: return {1.6f, 28.0f};
+        case ModelId::Pigeon: return {5.0f, 40.0f, 2.6f, 0.8f};
+        case ModelId::Crow: return {3.4f, 34.0f, 3.4f, 0.75f};
+        case ModelId::Seagull: return {2.2f, 30.0f, 4.5f, 0.45f};
+        default: return {1.6f, 26.0f, 6.0f, 0.35f};
     }
+}
+
+// The wings' pose at a moment: x the arm's beat (up positive), y the fold back, z the hand's
+// extra bend at the wrist, all in degrees. The hand trails the arm a little, so the wing
+// bends through each beat instead of moving as a board.
+glm::vec3 WingPose(ModelId id, float time, float phase, float speed) {
+    const FlightStyle style = StyleOf(id);
+    const float inCycle = std::fmod(time * speed + phase * style.cycle, style.cycle) / style.cycle;
+    const float gliding = std::clamp((inCycle - style.flapping) / 0.06f, 0.0f, 1.0f) *
+                          std::clamp((1.0f - inCycle) / 0.06f, 0.0f, 1.0f);
+    const float angle = (time * style.beats * speed + phase) * 6.2832f;
+    const glm::vec3 beating(std::sin(angle) * style.amplitude + 6.0f, 0.0f, std::sin(angle - 0.9f) * style.amplitude * 0.45f);
+    // Gliding: wings held out with a slight lift at the tips, swaying a little in the air.
+    const glm::vec3 glide(8.0f + 2.0f * std::sin(time * 1.7f + phase), 0.0f, 6.0f);
+    return glm::mix(beating, glide, gliding);
 }
 
 std::string_view TagOf(const engine::GameObject& object) {
@@ -209,8 +251,8 @@ const engine::Texture* WorldPass::Collect(const engine::Scene* active, engine::S
 }
 
 void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewportHeight) {
-    (void)viewportWidth;
-    (void)viewportHeight;
+    viewWidth_ = viewportWidth;
+    viewHeight_ = viewportHeight;
     const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const glm::vec3 eye = camera.transform().position();
     eye_ = eye;
@@ -221,49 +263,35 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
     glUniform3fv(uSun_, 1, glm::value_ptr(sun));
 
     // Opaque world, then its flames and smoke; then the same for the foreground over a fresh
-    // depth buffer. Each of the four is one range of the frame's stream.
+    // depth buffer. The stream keeps this order; it is drawn in one call per run of a state.
     batch_.Clear();
-    batch_.ResetDrawCalls();
-    std::array<GLint, 5> marks{};
     size_t begin = 0;
     size_t split = 0;
     while (split < drawn_.size() && !drawn_[split].description->foreground) ++split;
     for (int layer = 0; layer < 2; ++layer) {
         const size_t end = layer == 0 ? split : drawn_.size();
-        marks[layer * 2] = batch_.mark();
+        if (layer == 1 && begin == end) break;
+        passState_ = WorldBatch::State::Opaque;
+        batch_.Use(passState_, layer == 1);
         for (size_t k = begin; k < end; ++k) DrawOne(drawn_[k], false);
-        marks[layer * 2 + 1] = batch_.mark();
+        passState_ = WorldBatch::State::Blended;
+        batch_.Use(passState_);
         for (size_t k = begin; k < end; ++k) DrawOne(drawn_[k], true);
         begin = end;
     }
-    marks[4] = batch_.mark();
-    batch_.Upload();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    for (int layer = 0; layer < 2; ++layer) {
-        if (layer == 1) {
-            if (split == drawn_.size()) break;
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        batch_.Draw(marks[layer * 2], marks[layer * 2 + 1]);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        batch_.Draw(marks[layer * 2 + 1], marks[layer * 2 + 2]);
-        glDepthMask(GL_TRUE);
-    }
-    glDisable(GL_BLEND);
+    batch_.Draw();
     glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
 }
 
 void WorldPass::DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& tint, float emissive,
                           const glm::vec3* wingAngles, float pull) {
+    // Where each wing has been turned to, for its hand to follow.
+    glm::mat4 arms[2] = {world, world};
     for (const ModelPart& part : models_.model(id).parts) {
         glm::mat4 m = world;
         if (part.role == PartRole::Pouch && pull > 0.0f) {
@@ -278,8 +306,15 @@ void WorldPass::DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& t
             m = glm::rotate(m, glm::radians(-side * wingAngles->y), glm::vec3(0.0f, 1.0f, 0.0f));
             m = glm::rotate(m, glm::radians(side * wingAngles->x), glm::vec3(0.0f, 0.0f, 1.0f));
             m = glm::translate(m, -part.pivot);
+            arms[part.role == PartRole::LeftWing ? 0 : 1] = m;
+        } else if ((part.role == PartRole::LeftHand || part.role == PartRole::RightHand) && wingAngles) {
+            const float side = part.role == PartRole::LeftHand ? -1.0f : 1.0f;
+            m = arms[part.role == PartRole::LeftHand ? 0 : 1];
+            m = glm::translate(m, part.pivot);
+            m = glm::rotate(m, glm::radians(side * wingAngles->z), glm::vec3(0.0f, 0.0f, 1.0f));
+            m = glm::translate(m, -part.pivot);
         }
-        batch_.Add(models_.vertices(), part.first, part.count, m, tint, emissive);
+        batch_.Add(models_.vertices(), part.first, part.count, m, tint, emissive, outlining_, shift_);
     }
 }
 
@@ -296,24 +331,24 @@ void WorldPass::DrawOne(const Drawn& item, bool transparentPass) {
     const bool seeThrough = color.a < 0.999f;
     if (seeThrough != transparentPass) return;
 
-    const glm::mat4 world = WorldMatrix(t, glm::vec3(d.size.x, d.size.y, d.size.z));
     if (IsBird(item.model)) {
+        const glm::mat4 world = BirdMatrix(t, d.size.z, eye_);
         const engine::Animator* animator = d.GetComponent<engine::Animator>();
         const std::string& state = animator ? animator->currentStateName() : std::string();
+        const float phase = Random01(item.seed, 0, 1);
         glm::vec3 wings(0.0f);
         if (state == "Catched") {
-            wings = {-10.0f, 75.0f, 0.0f};
+            wings = {-10.0f, 75.0f, -5.0f};
         } else if (state == "Glide") {
-            wings = {6.0f, 0.0f, 0.0f};
+            wings = {8.0f + 2.0f * std::sin(gameTime * 1.7f + phase * 6.2832f), 0.0f, 6.0f};
         } else {
-            const glm::vec2 beat = Flapping(item.model);
-            const float speed = animator ? animator->speed : 1.0f;
-            const float phase = Random01(item.seed, 0, 1) * 6.2832f;
-            wings = {std::sin(gameTime * beat.x * 6.2832f * speed + phase) * beat.y + 6.0f, 0.0f, 0.0f};
+            wings = WingPose(item.model, gameTime, phase, animator ? animator->speed : 1.0f);
         }
+        DrawOutline(item, world, &wings);
         DrawModel(item.model, world, glm::vec4(1.0f, 1.0f, 1.0f, color.a), 0.0f, &wings);
         return;
     }
+    const glm::mat4 world = WorldMatrix(t, glm::vec3(d.size.x, d.size.y, d.size.z));
     // Plain shapes take the description's colour; the authored models keep their own.
     const bool tinted = item.model == ModelId::Sphere || item.model == ModelId::Box || item.model == ModelId::Cross;
     const glm::vec4 tint = tinted ? color : glm::vec4(1.0f, 1.0f, 1.0f, color.a);
@@ -343,6 +378,31 @@ void WorldPass::DrawOne(const Drawn& item, bool transparentPass) {
     // Bright plain spheres among the weapons are muzzle flashes: they glow.
     const bool glow = d.foreground && item.model == ModelId::Sphere && color.r + color.g > 1.6f;
     DrawModel(glow ? ModelId::Flash : item.model, world, tint, glow ? 1.0f : 0.0f);
+}
+
+void WorldPass::DrawOutline(const Drawn& item, const glm::mat4& world, const glm::vec3* wings) {
+    // A far bird is a few pixels across: a rim of a colour that stands out from what lies
+    // behind it (dark against the sky, light against the ground) keeps it easy to pick out. The
+    // rim is the bird's silhouette drawn flat, shifted a pixel and a half each way, without
+    // writing depth, so the bird itself then covers the middle.
+    const glm::vec3 position(world[3]);
+    const glm::vec3 toBird = position - eye_;
+    const float distance = glm::length(toBird);
+    const float fade = std::clamp((distance - 8.0f) / 10.0f, 0.0f, 1.0f);
+    if (fade <= 0.0f || viewWidth_ <= 0 || viewHeight_ <= 0) return;
+    const bool skyBehind = toBird.y / distance > 0.02f;
+    const glm::vec4 rim = skyBehind ? glm::vec4(0.06f, 0.08f, 0.14f, 0.8f * fade) : glm::vec4(1.0f, 0.98f, 0.86f, 0.9f * fade);
+    const float dx = 2.0f * kRimPixels / static_cast<float>(viewWidth_);
+    const float dy = 2.0f * kRimPixels / static_cast<float>(viewHeight_);
+    batch_.Use(WorldBatch::State::Blended);
+    outlining_ = true;
+    for (const glm::vec2 shift : {glm::vec2(dx, dy), glm::vec2(-dx, dy), glm::vec2(dx, -dy), glm::vec2(-dx, -dy)}) {
+        shift_ = shift;
+        DrawModel(item.model, world, rim, 1.0f, wings);
+    }
+    shift_ = glm::vec2(0.0f);
+    outlining_ = false;
+    batch_.Use(passState_);
 }
 
 void WorldPass::DrawParticles(const Drawn& item, const glm::mat4& world, bool transparentPass) {
@@ -407,7 +467,7 @@ std::vector<WorldPass::BirdBox> WorldPass::BirdBoxes(const engine::Camera& camer
     for (const Drawn& item : drawn_) {
         if (!IsBird(item.model) || item.description->foreground) continue;
         const engine::RenderDescription& d = *item.description;
-        const glm::mat4 world = WorldMatrix(d.gameObject().transform(), glm::vec3(d.size.x, d.size.y, d.size.z));
+        const glm::mat4 world = BirdMatrix(d.gameObject().transform(), d.size.z, camera.transform().position());
         // The model's reach: wings spread to about 0.85 either side, head and tail to 0.55.
         float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
         bool inFront = true;

@@ -1,12 +1,14 @@
 // The world: every active object with a render description drawn as its low-poly model, lit by
 // a sun and the sky. Birds flap their wings from their Animator's state (folded while carried,
-// spread still while gliding); stones spin in flight; feather bursts and explosions play as
+// spread still while gliding) in their kind's rhythm of beats and glides, and far birds keep a
+// contrasting rim and a size no smaller than what a shot must reach; stones spin in flight; feather bursts and explosions play as
 // particles over the time their object has been active; the weapon in hand is drawn last, over
 // the scene.
 #pragma once
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include <string>
 #include <unordered_map>
@@ -61,12 +63,18 @@ private:
     void DrawOne(const Drawn& item, bool transparentPass);
     void DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& tint, float emissive,
                    const glm::vec3* wingAngles = nullptr, float pull = 0.0f);
+    void DrawOutline(const Drawn& item, const glm::mat4& world, const glm::vec3* wings);
     void DrawParticles(const Drawn& item, const glm::mat4& world, bool transparentPass);
     ModelId ModelFor(const engine::RenderDescription& description) const;
 
     GlProgram program_;
     ModelLibrary models_;
     WorldBatch batch_;
+    // The state of the pass being built, and how the parts given now are drawn: flat and
+    // shifted while a bird's rim is drawn.
+    WorldBatch::State passState_ = WorldBatch::State::Opaque;
+    bool outlining_ = false;
+    glm::vec2 shift_{0.0f};
     GLint uViewProjection_ = -1;
     GLint uCamera_ = -1;
     GLint uSun_ = -1;
@@ -76,6 +84,8 @@ private:
     const engine::Texture* picture_ = nullptr;
     double now_ = 0.0;
     glm::vec3 eye_{0.0f};
+    int viewWidth_ = 0;
+    int viewHeight_ = 0;
     // When each drawn object was first seen active; objects not seen in a frame are forgotten,
     // so an effect played again starts from its beginning.
     struct Seen {
