@@ -24,7 +24,7 @@ void WorldBatch::Init() {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, normal)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, color)));
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, emissive)));
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, shift)));
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, outline)));
     glBindVertexArray(0);
 }
 
@@ -33,15 +33,17 @@ void WorldBatch::Clear() {
     runs_.clear();
 }
 
-void WorldBatch::Use(State state, bool clearDepth) {
+void WorldBatch::Use(State state, bool clearDepth, int copies) {
     const GLint here = static_cast<GLint>(vertices_.size());
     if (!runs_.empty() && runs_.back().end == runs_.back().begin && !runs_.back().clearDepth) runs_.pop_back();
-    if (!runs_.empty() && runs_.back().state == state && !clearDepth) return;
-    runs_.push_back(Run{state, clearDepth, here, here});
+    if (!runs_.empty() && runs_.back().state == state && runs_.back().copies == copies && copies == 1 && !clearDepth) {
+        return;
+    }
+    runs_.push_back(Run{state, clearDepth, copies, here, here});
 }
 
 void WorldBatch::Add(const std::vector<MeshVertex>& source, GLint first, GLsizei count, const glm::mat4& world,
-                     const glm::vec4& tint, float emissive, bool flat, glm::vec2 shift) {
+                     const glm::vec4& tint, float emissive, bool flat) {
     if (runs_.empty()) Use(State::Opaque);
     const glm::mat3 turn(world);
     const glm::vec3 shade(tint);
@@ -54,7 +56,7 @@ void WorldBatch::Add(const std::vector<MeshVertex>& source, GLint first, GLsizei
         out.normal = turn * v.normal;
         out.color = glm::vec4(flat ? shade : v.color * shade, tint.a);
         out.emissive = emissive;
-        out.shift = shift;
+        out.outline = runs_.back().copies > 1 ? 1.0f : 0.0f;
         vertices_.push_back(out);
     }
     runs_.back().end = static_cast<GLint>(vertices_.size());
@@ -64,9 +66,11 @@ void WorldBatch::Draw() {
     drawCalls_ = 0;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (vertices_.size() > capacity_) capacity_ = std::max(vertices_.size(), capacity_ * 2);
-    // A fresh store each frame: the driver need not wait for last frame's draws to finish.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+    if (vertices_.size() > capacity_) {
+        // Grown rarely, then reused: a new store every frame costs a software driver its clearing.
+        capacity_ = std::max(vertices_.size(), capacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(BatchVertex)), nullptr, GL_STREAM_DRAW);
+    }
     if (!vertices_.empty()) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),
                         vertices_.data());
@@ -82,7 +86,11 @@ void WorldBatch::Draw() {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        glDrawArrays(GL_TRIANGLES, run.begin, run.end - run.begin);
+        if (run.copies > 1) {
+            glDrawArraysInstanced(GL_TRIANGLES, run.begin, run.end - run.begin, run.copies);
+        } else {
+            glDrawArrays(GL_TRIANGLES, run.begin, run.end - run.begin);
+        }
         ++drawCalls_;
     }
     glDisable(GL_BLEND);

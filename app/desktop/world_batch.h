@@ -6,7 +6,6 @@
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
-#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstddef>
@@ -21,7 +20,7 @@ struct BatchVertex {
     glm::vec3 normal{0.0f};    // world space, not normalised (the fragment shader does it)
     glm::vec4 color{1.0f};     // the model's colour times the tint (or the tint alone), and the tint's alpha
     float emissive = 0.0f;
-    glm::vec2 shift{0.0f};     // a shift on the screen in clip units (an outline's copies)
+    float outline = 0.0f;      // 1 for a rim's part: its copies take the frame's outline shifts
 };
 
 class WorldBatch {
@@ -37,12 +36,13 @@ public:
 
     void Init();
     void Clear();
-    // What follows is drawn in this state; with clearDepth, over a fresh depth buffer.
-    void Use(State state, bool clearDepth = false);
+    // What follows is drawn in this state; with clearDepth, over a fresh depth buffer; `copies`
+    // times over, each copy shifted by its outline shift (a rim's copies).
+    void Use(State state, bool clearDepth = false, int copies = 1);
     // Vertices [first, first + count) of the model library placed by `world`. A flat part takes
     // the tint's colour alone.
     void Add(const std::vector<MeshVertex>& source, GLint first, GLsizei count, const glm::mat4& world,
-             const glm::vec4& tint, float emissive, bool flat = false, glm::vec2 shift = glm::vec2(0.0f));
+             const glm::vec4& tint, float emissive, bool flat = false);
     // Sends this frame's vertices to the GPU and draws the runs in order, each in its state;
     // leaves blending off and depth writes on.
     void Draw();
@@ -53,6 +53,7 @@ private:
     struct Run {
         State state = State::Opaque;
         bool clearDepth = false;
+        int copies = 1;
         GLint begin = 0;
         GLint end = 0;
     };

@@ -41,8 +41,9 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aEmissive;
-layout(location = 4) in vec2 aShift;  // a shift on the screen, in clip units (an outline's copies)
+layout(location = 4) in float aOutline;  // a rim's part, drawn in copies
 uniform mat4 uViewProjection;
+uniform vec2 uShifts[4];  // shifts on the screen, in clip units, of a rim's four copies
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -55,7 +56,7 @@ void main() {
     vColor = aColor;
     gl_Position = uViewProjection * world;
     vEmissive = aEmissive;
-    gl_Position.xy += aShift * gl_Position.w;
+    gl_Position.xy += uShifts[gl_InstanceID] * aOutline * gl_Position.w;
 }
 )";
 
@@ -176,6 +177,7 @@ std::string_view TagOf(const engine::GameObject& object) {
 bool WorldPass::Init(std::string* error) {
     if (!program_.Build(kVertex, kFragment, error)) return false;
     uViewProjection_ = program_.Uniform("uViewProjection");
+    uShifts_ = program_.Uniform("uShifts");
     uCamera_ = program_.Uniform("uCamera");
     uSun_ = program_.Uniform("uSun");
     models_.Build();
@@ -280,6 +282,12 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
         begin = end;
     }
 
+    // A rim's copies are shifted a pixel and a half each way.
+    const float dx = viewWidth_ > 0 ? 2.0f * kRimPixels / static_cast<float>(viewWidth_) : 0.0f;
+    const float dy = viewHeight_ > 0 ? 2.0f * kRimPixels / static_cast<float>(viewHeight_) : 0.0f;
+    const float shifts[8] = {dx, dy, -dx, dy, dx, -dy, -dx, -dy};
+    glUniform2fv(uShifts_, 4, shifts);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -314,7 +322,7 @@ void WorldPass::DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& t
             m = glm::rotate(m, glm::radians(side * wingAngles->z), glm::vec3(0.0f, 0.0f, 1.0f));
             m = glm::translate(m, -part.pivot);
         }
-        batch_.Add(models_.vertices(), part.first, part.count, m, tint, emissive, outlining_, shift_);
+        batch_.Add(models_.vertices(), part.first, part.count, m, tint, emissive, outlining_);
     }
 }
 
@@ -392,15 +400,10 @@ void WorldPass::DrawOutline(const Drawn& item, const glm::mat4& world, const glm
     if (fade <= 0.0f || viewWidth_ <= 0 || viewHeight_ <= 0) return;
     const bool skyBehind = toBird.y / distance > 0.02f;
     const glm::vec4 rim = skyBehind ? glm::vec4(0.06f, 0.08f, 0.14f, 0.8f * fade) : glm::vec4(1.0f, 0.98f, 0.86f, 0.9f * fade);
-    const float dx = 2.0f * kRimPixels / static_cast<float>(viewWidth_);
-    const float dy = 2.0f * kRimPixels / static_cast<float>(viewHeight_);
-    batch_.Use(WorldBatch::State::Blended);
+    // The four copies, shifted as the frame's uShifts say, are one instanced draw of its parts.
+    batch_.Use(WorldBatch::State::Blended, false, 4);
     outlining_ = true;
-    for (const glm::vec2 shift : {glm::vec2(dx, dy), glm::vec2(-dx, dy), glm::vec2(dx, -dy), glm::vec2(-dx, -dy)}) {
-        shift_ = shift;
-        DrawModel(item.model, world, rim, 1.0f, wings);
-    }
-    shift_ = glm::vec2(0.0f);
+    DrawModel(item.model, world, rim, 1.0f, wings);
     outlining_ = false;
     batch_.Use(passState_);
 }

@@ -8,7 +8,6 @@
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
-#include <glm/vec2.hpp>
 
 #include <string>
 #include <unordered_map>
@@ -70,12 +69,12 @@ private:
     GlProgram program_;
     ModelLibrary models_;
     WorldBatch batch_;
-    // The state of the pass being built, and how the parts given now are drawn: flat and
-    // shifted while a bird's rim is drawn.
+    // The state of the pass being built, and whether the parts given now are a bird's rim
+    // (drawn flat, in shifted copies).
     WorldBatch::State passState_ = WorldBatch::State::Opaque;
     bool outlining_ = false;
-    glm::vec2 shift_{0.0f};
     GLint uViewProjection_ = -1;
+    GLint uShifts_ = -1;
     GLint uCamera_ = -1;
     GLint uSun_ = -1;
 
