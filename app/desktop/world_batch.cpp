@@ -18,13 +18,14 @@ void WorldBatch::Init() {
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    for (GLuint i = 0; i < 5; ++i) glEnableVertexAttribArray(i);
+    for (GLuint i = 0; i < 6; ++i) glEnableVertexAttribArray(i);
     const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, position)));
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, normal)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, color)));
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, emissive)));
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, outline)));
+    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BatchVertex, fill)));
     glBindVertexArray(0);
 }
 
@@ -43,7 +44,7 @@ void WorldBatch::Use(State state, bool clearDepth, int copies) {
 }
 
 void WorldBatch::Add(const std::vector<MeshVertex>& source, GLint first, GLsizei count, const glm::mat4& world,
-                     const glm::vec4& tint, float emissive, bool flat) {
+                     const glm::vec4& tint, float emissive, bool flat, float fill) {
     if (runs_.empty()) Use(State::Opaque);
     const glm::mat3 turn(world);
     const glm::vec3 shade(tint);
@@ -57,6 +58,7 @@ void WorldBatch::Add(const std::vector<MeshVertex>& source, GLint first, GLsizei
         out.color = glm::vec4(flat ? shade : v.color * shade, tint.a);
         out.emissive = emissive;
         out.outline = runs_.back().copies > 1 ? 1.0f : 0.0f;
+        out.fill = fill;
         vertices_.push_back(out);
     }
     runs_.back().end = static_cast<GLint>(vertices_.size());

@@ -21,6 +21,7 @@ struct BatchVertex {
     glm::vec4 color{1.0f};     // the model's colour times the tint (or the tint alone), and the tint's alpha
     float emissive = 0.0f;
     float outline = 0.0f;      // 1 for a rim's part: its copies take the frame's outline shifts
+    float fill = 0.0f;         // light from the sky all round
 };
 
 class WorldBatch {
@@ -42,7 +43,7 @@ public:
     // Vertices [first, first + count) of the model library placed by `world`. A flat part takes
     // the tint's colour alone.
     void Add(const std::vector<MeshVertex>& source, GLint first, GLsizei count, const glm::mat4& world,
-             const glm::vec4& tint, float emissive, bool flat = false);
+             const glm::vec4& tint, float emissive, bool flat = false, float fill = 0.0f);
     // Sends this frame's vertices to the GPU and draws the runs in order, each in its state;
     // leaves blending off and depth writes on.
     void Draw();

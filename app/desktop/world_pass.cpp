@@ -42,12 +42,14 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aEmissive;
 layout(location = 4) in float aOutline;  // a rim's part, drawn in copies
+layout(location = 5) in float aFill;     // light from the sky all round (birds)
 uniform mat4 uViewProjection;
 uniform vec2 uShifts[4];  // shifts on the screen, in clip units, of a rim's four copies
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out float vEmissive;
+out float vFill;
 void main() {
     // Placed in the world already: the whole frame is one stream (WorldBatch).
     vec4 world = vec4(aPosition, 1.0);
@@ -56,18 +58,21 @@ void main() {
     vColor = aColor;
     gl_Position = uViewProjection * world;
     vEmissive = aEmissive;
+    vFill = aFill;
     gl_Position.xy += uShifts[gl_InstanceID] * aOutline * gl_Position.w;
 }
 )";
 
 // Sun and sky light on both sides of every face (the normal is turned towards the viewer), a
 // little haze with distance; emissive drawings (flames, flashes) ignore the light, and flat
-// ones (a bird's outline) take the tint alone.
+// ones (a bird's outline) take the tint alone. Birds get some fill light as well, the sky's
+// glow on their undersides, so seen from below a gull is still white and a pigeon grey.
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in float vEmissive;
+in float vFill;
 uniform vec3 uCamera;
 uniform vec3 uSun;
 out vec4 outColor;
@@ -78,7 +83,7 @@ void main() {
     vec3 base = vColor.rgb;
     float sun = max(dot(n, uSun), 0.0);
     vec3 sky = mix(vec3(0.36, 0.34, 0.30), vec3(0.62, 0.70, 0.82), n.y * 0.5 + 0.5);
-    vec3 lit = base * (sky * 0.75 + vec3(1.0, 0.96, 0.88) * sun * 0.7);
+    vec3 lit = base * (sky * 0.75 + vec3(1.0, 0.96, 0.88) * sun * 0.7 + vec3(vFill));
     float haze = 1.0 - exp(-length(toEye) * 0.006);
     lit = mix(lit, vec3(0.78, 0.87, 0.95), haze * 0.5);
     outColor = vec4(mix(lit, base, vEmissive), vColor.a);
@@ -121,6 +126,8 @@ constexpr float kBoostFrom = 18.0f;
 constexpr float kFarBoost = 1.6f;
 // The width of a far bird's rim.
 constexpr float kRimPixels = 1.5f;
+// Light on a bird from the sky all round, on top of the sun and sky of every object.
+constexpr float kBirdFill = 0.3f;
 
 // A bird's model keeps its own proportions: it is scaled by the bird's length alone.
 glm::mat4 BirdMatrix(const engine::Transform& t, float length, const glm::vec3& eye) {
@@ -322,7 +329,7 @@ void WorldPass::DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& t
             m = glm::rotate(m, glm::radians(side * wingAngles->z), glm::vec3(0.0f, 0.0f, 1.0f));
             m = glm::translate(m, -part.pivot);
         }
-        batch_.Add(models_.vertices(), part.first, part.count, m, tint, emissive, outlining_);
+        batch_.Add(models_.vertices(), part.first, part.count, m, tint, emissive, outlining_, fill_);
     }
 }
 
@@ -353,7 +360,9 @@ void WorldPass::DrawOne(const Drawn& item, bool transparentPass) {
             wings = WingPose(item.model, gameTime, phase, animator ? animator->speed : 1.0f);
         }
         DrawOutline(item, world, &wings);
+        fill_ = kBirdFill;
         DrawModel(item.model, world, glm::vec4(1.0f, 1.0f, 1.0f, color.a), 0.0f, &wings);
+        fill_ = 0.0f;
         return;
     }
     const glm::mat4 world = WorldMatrix(t, glm::vec3(d.size.x, d.size.y, d.size.z));

@@ -73,6 +73,7 @@ private:
     // (drawn flat, in shifted copies).
     WorldBatch::State passState_ = WorldBatch::State::Opaque;
     bool outlining_ = false;
+    float fill_ = 0.0f;  // the sky's light all round, on the birds
     GLint uViewProjection_ = -1;
     GLint uShifts_ = -1;
     GLint uCamera_ = -1;
