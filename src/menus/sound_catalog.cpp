@@ -109,7 +109,8 @@ bool LoadSoundCatalog(const std::filesystem::path& file, SoundCatalog* out, std:
     if (const auto music = document->find("music"); music != document->end()) {
         engine::SoundDescription musicDescription;
         if (!f.Object(*music, "music") || !ReadLayers(f, *music, "music", &musicDescription)) return false;
-        catalog.music = engine::SynthesizeSound(musicDescription);
+        // Made when a level first plays it: a start that plays no level does without it.
+        catalog.music = engine::SoundWhenFirstPlayed(musicDescription);
     }
     *out = std::move(catalog);
     return true;

@@ -144,7 +144,8 @@ TEST(SoundList, TheLevelMusicIsAQuietSeamlessLoop) {
     std::string error;
     ASSERT_TRUE(LoadSoundCatalog(std::filesystem::path(FF_CONTENT_DIR) / "sounds.json", &sounds, &error)) << error;
     ASSERT_TRUE(sounds.music);
-    const std::vector<float>& samples = sounds.music->samples;
+    // Made when first played.
+    const std::vector<float>& samples = sounds.music->Made();
     // Long enough not to be heard repeating every moment, and whole beats so the loop keeps time.
     EXPECT_GE(sounds.music->length(), 4.0f);
     EXPECT_NEAR(std::fmod(sounds.music->length(), 0.5f), 0.0f, 1e-3f);
