@@ -11,3 +11,11 @@ if(BENCH_SOURCES)
   target_compile_definitions(featherfall_bench PRIVATE FF_GL_LOOP_BINARY="$<TARGET_FILE:featherfall_gl_loop>")
   add_dependencies(featherfall_bench featherfall featherfall_gl_loop)
 endif()
+
+# The slow-server frame bench runs a real HTTP server on 127.0.0.1.
+if(TARGET featherfall_bench)
+  if(NOT TARGET PkgConfig::HTTPLIB)
+    pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  endif()
+  target_link_libraries(featherfall_bench PRIVATE PkgConfig::HTTPLIB)
+endif()
