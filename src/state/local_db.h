@@ -22,6 +22,7 @@
 // the store has kept the change.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -169,6 +170,14 @@ public:
     static std::int32_t ReturnCurrentGunAmmu(gunType Type);
     static std::int32_t ReturnGunPrice(gunType Type);
     static std::int32_t ReturnAmmoPrice(gunType Type);
+    // Every weapon's ammunition and ammunition price from one read of the document, by
+    // gunType value (slingshot to m4): what ReturnCurrentGunAmmu and ReturnAmmoPrice give one
+    // by one.
+    struct GunNumbers {
+        std::array<std::int32_t, 5> ammo{};
+        std::array<std::int32_t, 5> ammoPrice{};
+    };
+    static GunNumbers ReturnGunNumbers();
     // Adds a signed amount to the weapon's ammunition (never below 0); raises OnBuyAmmo.
     static bool ChangeGunAmmu(gunType Type, std::string_view ammount);
     // Sets the weapon's ammunition (a negative amount stores 0); raises nothing.

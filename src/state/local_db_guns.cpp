@@ -147,6 +147,19 @@ std::int32_t LocalDB::ReturnCurrentGunAmmu(gunType Type) {
     return FirstEntryNumber(Type, StrKey::defaultAmmo, "LocalDB.ReturnCurrentGunAmmu");
 }
 
+LocalDB::GunNumbers LocalDB::ReturnGunNumbers() {
+    GunNumbers numbers;
+    std::optional<Json> document = LoadGuns("LocalDB.ReturnGunNumbers");
+    if (!document) return numbers;
+    for (size_t i = 0; i < numbers.ammo.size(); ++i) {
+        const Json* entry = FirstEntry(*document, static_cast<gunType>(i));
+        if (!entry) continue;
+        numbers.ammo[i] = engine::JsonAsInt(engine::Member(*entry, Name(StrKey::defaultAmmo)));
+        numbers.ammoPrice[i] = engine::JsonAsInt(engine::Member(*entry, Name(StrKey::newAmmoPrice)));
+    }
+    return numbers;
+}
+
 std::int32_t LocalDB::ReturnGunPrice(gunType Type) {
     return FirstEntryNumber(Type, StrKey::price, "LocalDB.ReturnGunPrice");
 }

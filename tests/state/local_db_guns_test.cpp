@@ -90,6 +90,31 @@ TEST_F(GunsTest, AmountsAreWholeNumbersAsTextOrNumberElseTheDocumentIsDamage) {
     }
 }
 
+TEST_F(GunsTest, AllNumbersAtOnceAreTheOnesReadOneByOne) {
+    std::vector<GunRecord> doubled = SceneGuns();
+    doubled.push_back({gunType::colt, 99, gunState::locked, 5, 0, 1});
+    const std::vector<std::string> documents{
+        GunDocument(SceneGuns()),
+        GunDocument(WithAmmo(SceneGuns(), gunType::shotgun, 4)),
+        GunDocument(doubled),
+        R"({"AllGuns":[{"type":"colt","defaultAmmo":"lots","price":300,"newAmmoPrice":"12.5"}]})",
+        R"({"AllGuns":[]})",
+        "{\"AllGuns\":[{\"type\":\"colt\"",
+    };
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document);
+        LocalDB::GunsInfo(document);
+        const LocalDB::GunNumbers numbers = LocalDB::ReturnGunNumbers();
+        for (int i = 0; i < 5; ++i) {
+            const gunType type = static_cast<gunType>(i);
+            EXPECT_EQ(numbers.ammo[static_cast<size_t>(i)], LocalDB::ReturnCurrentGunAmmu(type)) << i;
+            EXPECT_EQ(numbers.ammoPrice[static_cast<size_t>(i)], LocalDB::ReturnAmmoPrice(type)) << i;
+        }
+        EXPECT_EQ(LocalDB::GunsInfo(), document);
+    }
+    EXPECT_EQ(events.heard(), Heard{});
+}
+
 TEST_F(GunsTest, ReadsUseTheFirstEntryAndChangesEveryEntry) {
     std::vector<GunRecord> guns = SceneGuns();
     guns.push_back({gunType::colt, 99, gunState::locked, 5, 0, 1});
