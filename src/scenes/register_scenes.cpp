@@ -1,4 +1,5 @@
 // Registers the two scenes; each is built by its subsystems' builders in a fixed order.
+#include "accounts/account_panels.h"
 #include "platform/core/engine.h"
 #include "scenes/game_content.h"
 #include "scenes/menu_weapons.h"
@@ -10,6 +11,7 @@ void RegisterGameScenes(const GameContent& content) {
         SceneContext ctx{scene, content};
         BuildMenuStartup(ctx);
         BuildMenuUi(ctx);
+        BuildMenuAccounts(ctx);
         BuildMenuWeapons(ctx);
     });
     engine.RegisterScene("Main", [&content](engine::Scene& scene) {
