@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "scenes/birds_content.h"
-#include "scenes/firearm_catalog.h"
-#include "scenes/level_catalog.h"
-#include "scenes/panel_catalog.h"
-#include "scenes/sound_catalog.h"
-#include "scenes/weapon_catalog.h"
+#include "birds/birds_content.h"
+#include "weapons/firearm_catalog.h"
+#include "level/level_catalog.h"
+#include "menus/panel_catalog.h"
+#include "menus/sound_catalog.h"
+#include "weapons/weapon_catalog.h"
 
 struct GameContent {
     LevelCatalog levels;

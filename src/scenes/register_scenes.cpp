@@ -2,13 +2,16 @@
 #include "accounts/account_panels.h"
 #include "platform/core/engine.h"
 #include "scenes/game_content.h"
-#include "scenes/menu_weapons.h"
+#include "weapons/first_run.h"
+#include "weapons/menu_weapons.h"
 #include "scenes/scene_parts.h"
 
 void RegisterGameScenes(const GameContent& content) {
     engine::Engine& engine = engine::Engine::Current();
     engine.RegisterScene("Menu new", [&content](engine::Scene& scene) {
         SceneContext ctx{scene, content};
+        // First of all: the first run writes the defaults every later component reads.
+        BuildInitializer(ctx);
         BuildMenuStartup(ctx);
         BuildMenuUi(ctx);
         BuildMenuAccounts(ctx);

@@ -7,7 +7,7 @@
 #include "scenes/scene_context.h"
 
 // "Menu new"
-void BuildMenuStartup(SceneContext& ctx);  // Initializer, then the run-long components
+void BuildMenuStartup(SceneContext& ctx);  // the run-long components (after BuildInitializer)
 void BuildMenuUi(SceneContext& ctx);       // canvas, panels, navigator, messages, sound
 
 // "Main"

@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
-#include "scenes/anim_controllers.h"
+#include "birds/anim_controllers.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "scenes/birds_content.h"
+#include "birds/birds_content.h"
 #include "support/temp_store.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "content_fixture.h"
 #include "platform/data/json.h"
-#include "scenes/content_fields.h"
+#include "content/content_fields.h"
 
 using engine::Json;
 

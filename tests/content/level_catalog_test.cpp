@@ -4,7 +4,7 @@
 
 #include "content_fixture.h"
 #include "platform/data/json.h"
-#include "scenes/level_catalog.h"
+#include "level/level_catalog.h"
 
 using content_tests::NamesFileAndField;
 using content_tests::TempContentFolder;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "scenes/level_catalog.h"
+#include "level/level_catalog.h"
 
 namespace {
 

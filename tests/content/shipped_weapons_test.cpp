@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/data/int_parse.h"
-#include "scenes/weapon_catalog.h"
+#include "weapons/weapon_catalog.h"
 
 namespace {
 

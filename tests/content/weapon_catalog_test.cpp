@@ -4,7 +4,7 @@
 
 #include "content_fixture.h"
 #include "platform/data/json.h"
-#include "scenes/weapon_catalog.h"
+#include "weapons/weapon_catalog.h"
 
 using content_tests::NamesFileAndField;
 using content_tests::TempContentFolder;

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/media/sound_synth.h"
-#include "scenes/sound_catalog.h"
+#include "menus/sound_catalog.h"
 #include "support/temp_store.h"
 
 namespace {

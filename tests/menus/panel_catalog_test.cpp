@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/data/json.h"
-#include "scenes/panel_catalog.h"
+#include "menus/panel_catalog.h"
 #include "support/temp_store.h"
 
 using engine::Json;

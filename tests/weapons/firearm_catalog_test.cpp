@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/data/json.h"
-#include "scenes/firearm_catalog.h"
+#include "weapons/firearm_catalog.h"
 #include "support/temp_store.h"
 
 namespace {

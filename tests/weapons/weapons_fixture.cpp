@@ -8,7 +8,7 @@
 #include "platform/data/json.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "scenes/anim_controllers.h"
+#include "birds/anim_controllers.h"
 #include "state/local_db.h"
 
 namespace weapons_testing {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "menus/panel_types.h"
-#include "scenes/panel_catalog.h"
+#include "menus/panel_catalog.h"
 #include "scenes/scene_context.h"
 
 class panelNavigator;

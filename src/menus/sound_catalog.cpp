@@ -1,12 +1,12 @@
 // Loading and synthesising the sound list.
-#include "scenes/sound_catalog.h"
+#include "menus/sound_catalog.h"
 
 #include <limits>
 #include <map>
 
 #include "platform/media/sound_synth.h"
-#include "scenes/content_fields.h"
-#include "scenes/content_file.h"
+#include "content/content_fields.h"
+#include "content/content_file.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Loading the first-run weapon records strictly: the first fault names its file and field.
-#include "scenes/weapon_catalog.h"
+#include "weapons/weapon_catalog.h"
 
 #include <array>
 
 #include "platform/data/int_parse.h"
-#include "scenes/content_fields.h"
-#include "scenes/content_file.h"
+#include "content/content_fields.h"
+#include "content/content_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The weapon shop parts of the panels. A shop button's click opens the confirmation panel and
 // tells it which button asked; Yes then buys through that button.
-#include "scenes/menu_weapons.h"
+#include "weapons/menu_weapons.h"
 
 #include "weapons/shop_row_refresh.h"
 
@@ -10,8 +10,8 @@
 #include "menus/panel_types.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_factory.h"
-#include "scenes/hud_sprites.h"
-#include "scenes/ui_common.h"
+#include "level/hud_sprites.h"
+#include "menus/ui_common.h"
 #include "weapons/confirm.h"
 #include "weapons/guns_btn_in_menu.h"
 

@@ -1,5 +1,5 @@
 // The Initializer and its records from the weapons content.
-#include "scenes/first_run.h"
+#include "weapons/first_run.h"
 
 #include "platform/core/game_object.h"
 #include "scenes/game_content.h"

@@ -1,5 +1,5 @@
 // Field-by-field checks of content documents.
-#include "scenes/content_fields.h"
+#include "content/content_fields.h"
 
 #include <cmath>
 #include <sstream>

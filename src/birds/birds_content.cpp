@@ -1,8 +1,8 @@
 // Loading the birds' authored values strictly: a missing or out-of-range value names its field.
-#include "scenes/birds_content.h"
+#include "birds/birds_content.h"
 
-#include "scenes/content_fields.h"
-#include "scenes/content_file.h"
+#include "content/content_fields.h"
+#include "content/content_file.h"
 
 namespace {
 

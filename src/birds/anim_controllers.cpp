@@ -1,5 +1,5 @@
 // The level scene's animation controllers: bird, eagle, slingshot and shaking button.
-#include "scenes/anim_controllers.h"
+#include "birds/anim_controllers.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/render_description.h"
 #include "platform/physics/collider.h"
-#include "scenes/anim_controllers.h"
+#include "birds/anim_controllers.h"
 #include "scenes/game_content.h"
 #include "scenes/scene_parts.h"
 

@@ -18,10 +18,10 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_factory.h"
-#include "scenes/hud_sprites.h"
-#include "scenes/menu_weapons.h"
+#include "level/hud_sprites.h"
+#include "weapons/menu_weapons.h"
 #include "scenes/scene_parts.h"
-#include "scenes/ui_common.h"
+#include "menus/ui_common.h"
 #include "weapons/confirm.h"
 #include "weapons/gun_buttons.h"
 

@@ -10,7 +10,7 @@
 #include "platform/ui/ui_factory.h"
 #include "scenes/game_content.h"
 #include "scenes/scene_parts.h"
-#include "scenes/ui_common.h"
+#include "menus/ui_common.h"
 
 namespace ui = engine::ui;
 

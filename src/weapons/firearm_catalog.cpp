@@ -1,8 +1,8 @@
 // Loading the weapons' authored values strictly: a missing or out-of-range value names its field.
-#include "scenes/firearm_catalog.h"
+#include "weapons/firearm_catalog.h"
 
-#include "scenes/content_fields.h"
-#include "scenes/content_file.h"
+#include "content/content_fields.h"
+#include "content/content_file.h"
 
 namespace {
 

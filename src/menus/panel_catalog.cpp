@@ -1,11 +1,11 @@
 // Loading and checking the panels of both scenes.
-#include "scenes/panel_catalog.h"
+#include "menus/panel_catalog.h"
 
 #include <algorithm>
 
 #include "platform/device/link_opener.h"
-#include "scenes/content_fields.h"
-#include "scenes/content_file.h"
+#include "content/content_fields.h"
+#include "content/content_file.h"
 
 namespace {
 

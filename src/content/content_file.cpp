@@ -1,5 +1,5 @@
 // Content files as JSON.
-#include "scenes/content_file.h"
+#include "content/content_file.h"
 
 #include <fstream>
 #include <sstream>

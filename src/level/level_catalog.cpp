@@ -1,10 +1,10 @@
 // Loading the level records strictly: the first fault names its file and field.
-#include "scenes/level_catalog.h"
+#include "level/level_catalog.h"
 
 #include <cmath>
 
-#include "scenes/content_fields.h"
-#include "scenes/content_file.h"
+#include "content/content_fields.h"
+#include "content/content_file.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The shared UI parts of both scenes.
-#include "scenes/ui_common.h"
+#include "menus/ui_common.h"
 
 #include <functional>
 
