@@ -8,13 +8,16 @@
 #include "accounts/account_field.h"
 #include "accounts/busy_button.h"
 #include "accounts/check_input.h"
+#include "accounts/guest.h"
+#include "accounts/login.h"
+#include "accounts/register.h"
 #include "accounts/regular_exp.h"
 #include "accounts/update_password.h"
 #include "menus/panel_navigator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/ui/ui_factory.h"
-#include "scenes/ui_common.h"
+#include "menus/ui_common.h"
 
 namespace ui = engine::ui;
 using Kind = Collection::InputTypes;
@@ -54,7 +57,7 @@ engine::Button& AddSendButton(SceneContext& ctx, engine::GameObject& parent, std
     engine::Button& button = AddButton(ctx, parent, std::move(name), label, anchor, offset);
     BusyButton& busy = button.gameObject().AddComponent<BusyButton>();
     busy.button = &button;
-    busy.label = button.gameObject().GetComponentInChildren<engine::Text>();
+    busy.label = button.gameObject().GetComponentInChildren<engine::Text>(true);
     busy.idleText = std::move(label);
     return button;
 }
@@ -74,13 +77,17 @@ const AccountFieldSpec kEmail{"Email", "E-mail", "name@example.com", Kind::email
 const AccountFieldSpec kMobile{"Mobile", "Mobile", "at least 11 characters", Kind::mobile, false};
 const AccountFieldSpec kPassword{"Password", "Password", "8 characters or more", Kind::currentpassword, true};
 
+// The sign-in ways, side by side under the page's welcome; the page's other ways in (playing
+// without an account) come from the menu's own builder.
 void BuildSignInChoice(SceneContext& ctx, panelNavigator& navigator) {
     engine::GameObject& panel = *FindPanelObject(ctx, PanelsType::Guest);
-    AddHeading(ctx, panel, "Welcome to Featherfall", "Sign in to keep your progress safe on the game server", 110.0f);
-    const engine::Vector2 column{0.5f, 0.5f};
-    AddButton(ctx, panel, "Login", "Log in", column, {0.0f, -170.0f})
+    Guest& guest = panel.AddComponent<Guest>();
+    const engine::Vector2 centre{0.5f, 0.5f};
+    AddSendButton(ctx, panel, "Guest", "Play as guest", centre, {-500.0f, -110.0f})
+        .onClick.AddListener(&guest, &Guest::GuestInvoker);
+    AddButton(ctx, panel, "Login", "Log in", centre, {0.0f, -110.0f})
         .onClick.AddListener(&navigator, kShowPage, FindPanelObject(ctx, PanelsType::LoginPanel));
-    AddButton(ctx, panel, "Register", "Register", column, {0.0f, -40.0f})
+    AddButton(ctx, panel, "Register", "Register", centre, {500.0f, -110.0f})
         .onClick.AddListener(&navigator, kShowPage, FindPanelObject(ctx, PanelsType::registerPanel));
     AddButton(ctx, panel, "PrivacyPolicy", "Privacy policy", {1.0f, 1.0f}, {-60.0f, -60.0f})
         .onClick.AddListener(&navigator, &panelNavigator::OpenThisLink, std::string("PrivacyPolicy"));
@@ -89,8 +96,10 @@ void BuildSignInChoice(SceneContext& ctx, panelNavigator& navigator) {
 void BuildLogin(SceneContext& ctx, panelNavigator& navigator) {
     engine::GameObject& panel = *FindPanelObject(ctx, PanelsType::LoginPanel);
     AddHeading(ctx, panel, "Log in", "", 90.0f);
-    AddFields(ctx, panel, {kUsername, kPassword}, 260.0f);
-    AddSendButton(ctx, panel, "Send", "Log in", {0.5f, 0.0f}, {0.0f, 600.0f});
+    Login& login = panel.AddComponent<Login>();
+    login.LoginInputs = AddFields(ctx, panel, {kUsername, kPassword}, 260.0f);
+    AddSendButton(ctx, panel, "Send", "Log in", {0.5f, 0.0f}, {0.0f, 600.0f})
+        .onClick.AddListener(&login, &Login::LoginRequest);
     AddButton(ctx, panel, "Register", "Create an account", {0.5f, 0.0f}, {0.0f, 740.0f})
         .onClick.AddListener(&navigator, kShowPage, FindPanelObject(ctx, PanelsType::registerPanel));
 }
@@ -98,8 +107,10 @@ void BuildLogin(SceneContext& ctx, panelNavigator& navigator) {
 void BuildRegistration(SceneContext& ctx, panelNavigator& navigator) {
     engine::GameObject& panel = *FindPanelObject(ctx, PanelsType::registerPanel);
     AddHeading(ctx, panel, "Create an account", "We send you an e-mail to confirm the address", 40.0f);
-    AddFields(ctx, panel, {kUsername, kEmail, kMobile, kPassword}, 210.0f);
-    AddSendButton(ctx, panel, "Send", "Register", {0.5f, 0.0f}, {0.0f, 850.0f});
+    Register& registration = panel.AddComponent<Register>();
+    registration.RegisterInputs = AddFields(ctx, panel, {kUsername, kEmail, kMobile, kPassword}, 210.0f);
+    AddSendButton(ctx, panel, "Send", "Register", {0.5f, 0.0f}, {0.0f, 850.0f})
+        .onClick.AddListener(&registration, &Register::RegisterRequest);
     AddButton(ctx, panel, "PrivacyPolicy", "Privacy policy", {1.0f, 1.0f}, {-60.0f, -60.0f})
         .onClick.AddListener(&navigator, &panelNavigator::OpenThisLink, std::string("PrivacyPolicy"));
 }
@@ -109,7 +120,8 @@ void BuildProfile(SceneContext& ctx, panelNavigator& navigator) {
     AddHeading(ctx, panel, "Your account", "", 90.0f);
     Account& account = panel.AddComponent<Account>();
     account.EditInputs = AddFields(ctx, panel, {kEmail, kUsername, kMobile}, 240.0f);
-    AddSendButton(ctx, panel, "Send", "Save", {0.5f, 0.0f}, {-520.0f, 760.0f});
+    AddSendButton(ctx, panel, "Send", "Save", {0.5f, 0.0f}, {-520.0f, 760.0f})
+        .onClick.AddListener(&account, &Account::UpdateProfileInvoker);
     AddButton(ctx, panel, "ChangePassword", "Change password", {0.5f, 0.0f}, {0.0f, 760.0f})
         .onClick.AddListener(&navigator, kToggle, FindPanelObject(ctx, PanelsType::UpdatePassword));
     AddButton(ctx, panel, "SignOut", "Sign out", {0.5f, 0.0f}, {520.0f, 760.0f})
@@ -129,7 +141,8 @@ void BuildPasswordChange(SceneContext& ctx, panelNavigator& navigator) {
                                          {"ConfirmPassword", "Repeat new", "the new one again", Kind::confirmPassword, true}},
                                         180.0f);
     password.CurrentPasswordObject = &password.PasswordInputs[0]->gameObject();
-    AddSendButton(ctx, box, "Send", "Change", {0.5f, 1.0f}, {-270.0f, -60.0f});
+    AddSendButton(ctx, box, "Send", "Change", {0.5f, 1.0f}, {-270.0f, -60.0f})
+        .onClick.AddListener(&password, &UpdatePassword::UpdatePassInvoker);
     AddButton(ctx, box, "Close", "Close", {0.5f, 1.0f}, {270.0f, -60.0f})
         .onClick.AddListener(&navigator, kToggle, &panel);
 }

@@ -1,11 +1,13 @@
 // UpdatePassword: the password panel, an overlay over the profile. The current-password row
-// shows only for accounts that have a password.
+// shows only for accounts that have a password; a guest account sets its first one here.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "accounts/account_form.h"
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace engine {
 class GameObject;
@@ -23,7 +25,17 @@ public:
     void OnDisable() override;
     // Empties every field and its message line; the emptied fields show no state picture yet.
     void defultInput();
-};
+    // The panel's send button.
+    void UpdatePassInvoker();
+    engine::Routine CallUpdatePass();
 
-// Whether a stored boolean text ("True", "false", ...) reads as true; any other text is false.
-bool ReadsAsTrue(const std::string& text);
+    // The password form of the fields' texts (the current password even when its row is
+    // hidden) and the stored identity.
+    AccountForm PasswordForm() const;
+    // An empty answer changes nothing; otherwise the identity the server sends back is stored,
+    // the player told, and the panel closed.
+    void PasswordAnswered(const std::string& result);
+
+private:
+    const std::string& TextOf(size_t index) const;
+};

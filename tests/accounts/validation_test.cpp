@@ -268,7 +268,11 @@ bool ConfirmationMeetsTheEmptyText() {
     });
     h.engine().LoadScene("Menu new");
     h.Frame();
-    CheckInput* confirm = engine::GameObject::Find("ConfirmPassword")->GetComponent<CheckInput>();
+    CheckInput* confirm = nullptr;
+    for (const auto& object : h.engine().activeScene()->objects()) {
+        if (object->name() == "ConfirmPassword") confirm = object->GetComponent<CheckInput>();
+    }
+    if (!confirm) return false;
     confirm->input->SetText("12345678");
     return CheckInput::RememberedNewPassword().empty() && !confirm->_validInput &&
            confirm->result->text == "password is not match";

@@ -1,6 +1,7 @@
 // Regular expressions on PCRE2, compiled for UTF-8 texts with Unicode properties: "\w" and
 // "\d" take letters and digits of any script, and "\p{L}" is a letter of any script. A match
-// is searched for anywhere in the text unless the pattern anchors itself.
+// is searched for anywhere in the text unless the pattern anchors itself; "$" is the very end
+// of the text, so an anchored pattern judges the whole text, a final line break included.
 #pragma once
 
 #include <memory>
