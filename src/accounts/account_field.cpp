@@ -40,10 +40,10 @@ CheckInput& BuildAccountField(engine::Scene& scene, engine::GameObject& parent, 
     field.contentType = spec.masked ? engine::InputContentType::Password : engine::InputContentType::Standard;
     field.characterLimit = 60;
     engine::GameObject& shown = ui::CreateElement(scene, "Text", box);
-    shown.GetComponent<engine::RectTransform>()->Stretch(24.0f, 24.0f, 0.0f, 0.0f);
+    shown.GetComponent<engine::RectTransform>()->Stretch(24.0f, 0.0f, 24.0f, 0.0f);
     field.textComponent = &ui::AddText(shown, "", 40, engine::Color::Black(), engine::TextAnchor::MiddleLeft);
     engine::GameObject& placeholder = ui::CreateElement(scene, "Placeholder", box);
-    placeholder.GetComponent<engine::RectTransform>()->Stretch(24.0f, 24.0f, 0.0f, 0.0f);
+    placeholder.GetComponent<engine::RectTransform>()->Stretch(24.0f, 0.0f, 24.0f, 0.0f);
     field.placeholder = &ui::AddText(placeholder, spec.placeholder, 40, engine::Color::FromRgb(0x9A9A9A),
                                      engine::TextAnchor::MiddleLeft);
     FieldLook& look = box.AddComponent<FieldLook>();
