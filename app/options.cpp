@@ -31,13 +31,14 @@ bool ParseLevel(const std::string& text, LevelChoice& out) {
 const char* UsageText() {
     return "usage: featherfall [--headless] [--data-dir DIR] [--level G:L] [--seconds S | --frames N]\n"
            "                   [--fps F] [--seed N] [--autoplay] [--screenshot FILE]\n"
-           "                   [--bench-frames N] [--sensitivity DEG_PER_PIXEL]\n"
+           "                   [--bench-frames N] [--sensitivity DEG_PER_PIXEL] [--guest]\n"
            "  --headless      run without a window as fast as the machine allows\n"
            "  --level G:L     play level L (0-14) of group G (0-3) from its start to its result\n"
            "  --seconds S     stop after S seconds of game time; --frames N after N frames\n"
            "  --fps F         frames per second of game time (default 60)\n"
            "  --seed N        seed the game's random source so a run repeats exactly\n"
-           "  --autoplay      let the player bot play\n";
+           "  --autoplay      let the player bot play\n"
+           "  --guest         sign in as a guest before playing (headless)\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -54,6 +55,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--guest") {
+            o.guest = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--data-dir") {
@@ -104,5 +107,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.seconds && o.frames) return fail("--seconds and --frames cannot be combined");
+    // In the window the player signs in on the sign-in choice.
+    if (o.guest && !o.headless) return fail("--guest needs --headless");
     return parsed;
 }

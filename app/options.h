@@ -21,6 +21,7 @@ struct GameOptions {
     std::optional<unsigned long long> benchFrames;  // --bench-frames N (desktop)
     float sensitivity = 0.15f;             // degrees of look per pixel of mouse motion
     bool help = false;
+    bool guest = false;                    // --guest: sign in as a guest before playing (headless)
 };
 
 struct ParsedOptions {

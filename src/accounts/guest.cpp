@@ -8,7 +8,7 @@
 #include "server/error.h"
 #include "state/local_db.h"
 
-void Guest::GuestInvoker() { StartCoroutine(PlayAsGuest()); }
+void Guest::GuestInvoker() { signIn_ = StartCoroutine(PlayAsGuest()); }
 
 engine::Routine Guest::PlayAsGuest() {
     engine::RoutineHandle exchange = StartCoroutine(CallGuest(GuestForm(account_server::Device())));

@@ -12,6 +12,8 @@ class Guest : public engine::Component {
 public:
     // The panel's guest button.
     void GuestInvoker();
+    // Whether a sign-in started here is still waiting for its answer.
+    bool IsSigningIn() const { return signIn_.IsRunning(); }
     engine::Routine PlayAsGuest();
     engine::Routine CallGuest(AccountForm form);
 
@@ -19,4 +21,7 @@ public:
     // An empty answer changes nothing; otherwise the guest is signed in, its identity stored,
     // the progress fetched and the start page opened.
     void GuestAnswered(const std::string& result);
+
+private:
+    engine::RoutineHandle signIn_;
 };

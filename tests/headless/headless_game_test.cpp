@@ -60,6 +60,7 @@ TEST_F(HeadlessGame, BadArgumentsAndFoldersAreRefusedClearly) {
         {{"--headless", "--frames", "0"}, 2, "--frames"},
         {{"--headless", "--seconds", "1", "--frames", "5"}, 2, "cannot be combined"},
         {{"--headless", "--bogus"}, 2, "unknown argument"},
+        {{"--guest", "--frames", "5"}, 2, "--guest needs --headless"},
         {{"--headless", "--data-dir", data.string(), "--level", "0:3"}, 2, "level 0:3 is locked"},
         {{"--headless", "--data-dir", "/proc/featherfall-cannot-be-here"}, 1, "data folder"},
     };
