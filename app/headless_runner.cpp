@@ -8,12 +8,12 @@
 
 #include "game/game_session.h"
 #include "game/guest_sign_in.h"
+#include "game/level_outcome.h"
 #include "game/mission_start.h"
 #include "game/player_bot.h"
-#include "level/game_state.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "run_summary.h"
+#include "game/run_summary.h"
 
 namespace {
 
@@ -82,9 +82,8 @@ int RunHeadless(const GameOptions& options) {
                 engine::Debug::LogError("The level stood still too long; ending the run without a result");
                 break;
             }
-            GameState* state = GameState::Instance;
-            if (state && state->result() >= 0) {
-                result = state->result() == 1 ? "won" : "lost";
+            if (const int outcome = LevelOutcome(); outcome >= 0) {
+                result = outcome == 1 ? "won" : "lost";
                 break;
             }
             if (engine.time() - levelStart > kLevelTimeLimit) break;

@@ -5,22 +5,18 @@
 #include <optional>
 
 #include "desktop/window.h"
-#include "level/game_state.h"
-#include "menus/error_panel.h"
-#include "menus/main_loading.h"
-#include "menus/panel_navigator.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/input/desktop_sensor_source.h"
+#include "platform/input/input_owner.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/sensors.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/rect_transform.h"
-#include "weapons/gun_buttons.h"
 
 namespace desktop {
 
@@ -32,34 +28,11 @@ engine::Vector2 Controls::ToPixels(int x, int y) const {
     return {static_cast<float>(x) * scale, static_cast<float>(y) * scale};
 }
 
-bool Controls::PlayWantsPointer() {
-    if (engine::SceneManager::ActiveSceneName() != "Main") return false;
-    if (engine::Time::timeScale() <= 0.0f) return false;
-    if (!GameState::Instance || GameState::Instance->result() >= 0) return false;
-    if (MainLoading::Instance && MainLoading::Instance->IsLoadingActive()) return false;
-    if (panelNavigator* navigator = panelNavigator::Instance) {
-        for (const PanelID* panel : navigator->allPanels) {
-            if (panel && panel->gameObject().activeInHierarchy()) return false;
-        }
-    }
-    // The message panel opens without the navigator.
-    if (ErrorPanel::Instance && ErrorPanel::Instance->panel && ErrorPanel::Instance->panel->activeInHierarchy()) {
-        return false;
-    }
-    return true;
-}
+bool Controls::PlayWantsPointer() { return engine::PlayHasPointer(); }
 
-engine::GameObject* Controls::FindWeaponButton(int type) {
-    engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    if (!scene) return nullptr;
-    for (const auto& object : scene->objects()) {
-        const GunButtons* button = object->GetComponent<GunButtons>();
-        if (button && static_cast<int>(button->Type) == type && object->activeInHierarchy()) return object.get();
-    }
-    return nullptr;
-}
+engine::GameObject* Controls::FindWeaponButton(int type) { return engine::ShortcutButton(type); }
 
-engine::GameObject* Controls::FindFireButton() { return FindWeaponButton(static_cast<int>(gunType::fireBTN)); }
+engine::GameObject* Controls::FindFireButton() { return engine::ShortcutButton(engine::kTriggerShortcut); }
 
 bool Controls::ReachesButtonItself(const engine::GameObject& button) {
     // A layer over the button that takes presses of its own (a weapon for sale) would take the

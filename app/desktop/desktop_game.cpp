@@ -10,6 +10,7 @@
 
 #include "desktop/screenshot.h"
 #include "game/game_session.h"
+#include "game/level_outcome.h"
 #include "game/player_bot.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
@@ -18,7 +19,6 @@
 #include "platform/core/time.h"
 #include "platform/data/json.h"
 #include "platform/ui/screen.h"
-#include "state/local_db.h"
 
 namespace desktop {
 namespace {
@@ -88,12 +88,7 @@ bool DesktopGame::EnterStartLevel(std::string* error) {
             }
         }
     }
-    for (int g = 0; g <= busiest.group; ++g) {
-        for (int l = 0; l < 15 && (g < busiest.group || l < busiest.level); ++l) {
-            if (LocalDB::ReturnLevelState(g, l) == 0) LocalDB::SetLevelScore(g, l, "1");
-        }
-    }
-    if (LocalDB::ReturnLevelState(busiest.group, busiest.level) != 0) busiest = LevelChoice{0, 0};
+    if (!OpenLevelsBefore(busiest)) busiest = LevelChoice{0, 0};
     options_.level = busiest;
     return session_.EnterLevel(busiest, error);
 }

@@ -1,8 +1,8 @@
-// Reports of hit birds to the level controller and the effect service.
+// Reports of hit birds to whoever counts kills and the effect service.
 #include "birds/bird_hits.h"
 
 #include "birds/particle_runner.h"
-#include "level/game_state.h"
+#include "kinds/kills.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 
@@ -14,7 +14,7 @@ bool IsStoneOrExplosion(const engine::Collider& other) {
 }
 
 void ReportKill(EntityType type) {
-    if (GameState::Instance) GameState::Instance->EntityKilled(type);
+    Kills::OnEntityKilled.Raise(type);
 }
 
 void Feathers(const engine::Vector3& position) {

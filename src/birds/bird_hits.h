@@ -1,7 +1,7 @@
 // What a bird reports when it is hit: the kill to the level controller, feathers to the effects.
 #pragma once
 
-#include "level/entity_type.h"
+#include "kinds/entity_type.h"
 #include "platform/math/vector.h"
 
 namespace engine {
@@ -12,7 +12,7 @@ namespace bird_hits {
 
 // Tags of the things whose trigger entry hurts a bird.
 bool IsStoneOrExplosion(const engine::Collider& other);
-// EntityKilled on the level controller, when there is one.
+// Announces the kill (Kills::OnEntityKilled); the running level's controller counts it.
 void ReportKill(EntityType type);
 // A feather burst at the position, when the scene has an effect service.
 void Feathers(const engine::Vector3& position);

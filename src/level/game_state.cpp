@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "kinds/kills.h"
 #include "level/level_struct.h"
 #include "level/sence_manager.h"
 #include "level/ui_manager.h"
@@ -43,11 +44,17 @@ int ParseOrZero(const std::string& text, const char* what) {
 void GameState::Awake() {
     reachTargetTme = false;
     Instance = this;
+    Kills::OnEntityKilled.Add(this, &GameState::Killed);
     InitLevel();
 }
 
 void GameState::OnDestroy() {
+    Kills::OnEntityKilled.Remove(this, &GameState::Killed);
     if (Instance == this) Instance = nullptr;
+}
+
+void GameState::Killed(EntityType type) {
+    if (Instance == this) EntityKilled(type);
 }
 
 void GameState::InitLevel() {

@@ -1,7 +1,7 @@
 // GameState: runs one level of the level scene from its countdown to its result.
 #pragma once
 
-#include "level/entity_type.h"
+#include "kinds/entity_type.h"
 #include "platform/core/component.h"
 
 namespace engine {
@@ -37,6 +37,8 @@ public:
     int result() const { return result_; }
 
 private:
+    // A kill announced by a bird; the running level's controller counts it.
+    void Killed(EntityType type);
     void InitLevel();
     engine::Routine CountDown();
     void FinishGame();

@@ -352,6 +352,7 @@ void BuildMainHud(SceneContext& ctx) {
 
     GameObject& displayObject = ctx.scene.CreateObject("UIManager");
     UIManager& display = displayObject.AddComponent<UIManager>();
+    display.navigator = ctx.navigator;
 
     const TargetEntries targets = BuildTargets(ctx, hud);
     display.PigeonCount = targets.counts[0];

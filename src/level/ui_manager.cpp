@@ -6,13 +6,14 @@
 
 #include "level/application_methods.h"
 #include "level/finish_panel.h"
-#include "menus/error_panel.h"
-#include "menus/main_loading.h"
+#include "level/game_state.h"
+#include "menus/back_key_ranks.h"
 #include "menus/panel_navigator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/data/int_parse.h"
+#include "platform/input/input_owner.h"
 #include "platform/input/keyboard.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -46,7 +47,13 @@ std::optional<float> ParseSeconds(const std::string& text) {
 
 }  // namespace
 
-void UIManager::Awake() { Instance = this; }
+void UIManager::Awake() {
+    Instance = this;
+    if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) {
+        input->AddBackKeyClaim(this, back_key_rank::kDisplay, [this] { return isActiveAndEnabled(); });
+        input->SetPlay(this, [] { return GameState::Instance && GameState::Instance->result() < 0; });
+    }
+}
 
 void UIManager::Start() {
     // The level controller stored the targets while it was created.
@@ -68,15 +75,11 @@ void UIManager::Update() {
 }
 
 bool UIManager::AnswerBackKey() {
-    panelNavigator* navigator = panelNavigator::Instance;
     if (!navigator) return false;
-    // In the level scene only the display answers the key, so it also keeps the navigator's own
-    // first rules: nothing while the waiting indicator shows; the message panel closes first.
-    if (MainLoading::Instance && MainLoading::Instance->IsLoadingActive()) return true;
-    if (ErrorPanel::Instance && ErrorPanel::Instance->IsErrorPanelActive()) {
-        ErrorPanel::Instance->CloseErrorPanel();
-        return true;
-    }
+    // The waiting indicator and an open message rank above the display: a press they take ends
+    // this frame's work as the display's own panels do.
+    engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene());
+    if (input && !input->BackKeyGoesTo(this)) return input->BackKeyTaken();
     if (PanelActive(*navigator, PanelsType::ConfirmPanel)) {
         navigator->ShowPanelOverlay(PanelsType::ConfirmPanel);
         return true;
@@ -130,5 +133,6 @@ void UIManager::ShowFinishUI(bool win) {
 }
 
 void UIManager::OnDestroy() {
+    if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) input->Remove(this);
     if (Instance == this) Instance = nullptr;
 }

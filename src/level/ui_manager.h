@@ -1,7 +1,8 @@
 // UIManager: the in-game display of the level scene. It shows kills against targets, the
 // firearms' ammunition, the level score, the coins and the time left, refreshed from the store
 // every 0.3 s of game time; it answers the back key during a level and opens the result panel
-// when the level ends.
+// when the level ends. It claims the back key from the scene's input owner while it is active,
+// and tells the owner that play wants the pointer while the level runs.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@ class Slider;
 class Text;
 }
 class FinishPanel;
+class panelNavigator;
 
 class UIManager : public engine::Component {
 public:
@@ -35,6 +37,8 @@ public:
     // Fraction of the level's time left, 0 to 1.
     engine::Slider* TimeSlider = nullptr;
     FinishPanel* finishPanel = nullptr;
+    // The scene's panel navigator, whose confirmation, exit and result panels the back key acts on.
+    panelNavigator* navigator = nullptr;
     // The mission panel, opened on the first frame.
     engine::GameObject* panelLevelInfo = nullptr;
     // Seconds left.

@@ -5,13 +5,29 @@
 
 #include "platform/core/log.h"
 #include "platform/media/audio_source.h"
+#include "state/local_db.h"
 
 AudioPlayer* AudioPlayer::Instance = nullptr;
 
-void AudioPlayer::Awake() { Instance = this; }
+namespace {
+
+constexpr int kPurchaseSound = 10;
+
+}  // namespace
+
+void AudioPlayer::Awake() {
+    Instance = this;
+    LocalDB::OnGunBought.Add(this, &AudioPlayer::GunBought);
+}
 
 void AudioPlayer::OnDestroy() {
+    LocalDB::OnGunBought.Remove(this, &AudioPlayer::GunBought);
     if (Instance == this) Instance = nullptr;
+}
+
+void AudioPlayer::GunBought(gunType /*bought*/) {
+    // One player answers for the scene, as the sound requests do.
+    if (Instance == this) PlayThisSound(kPurchaseSound);
 }
 
 void AudioPlayer::PlayThisSound(int index) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/media/audio_clip.h"
+#include "state/gun_types.h"
 
 namespace engine {
 class AudioSource;
@@ -25,4 +26,8 @@ public:
     // Plays clip `index` of the scene's sound list once, without cutting off others.
     void PlayThisSound(int index);
     void StopSoundEffect();
+
+private:
+    // The purchase sound, for every weapon bought while this player is the scene's.
+    void GunBought(gunType bought);
 };

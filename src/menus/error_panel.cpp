@@ -1,15 +1,30 @@
 // The message panel's lines: removed, added from the template, shown.
 #include "menus/error_panel.h"
 
+#include "menus/back_key_ranks.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/input/input_owner.h"
 #include "platform/ui/text.h"
 
 ErrorPanel* ErrorPanel::Instance = nullptr;
 
-void ErrorPanel::Awake() { Instance = this; }
+void ErrorPanel::Awake() {
+    Instance = this;
+    if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) {
+        // An open message takes the back key first (and closes), and keeps the pointer.
+        input->AddBackKeyClaim(this, back_key_rank::kMessage, [this] { return IsErrorPanelActive(); });
+        input->AddPointerHolder(this, [this] { return panel && panel->activeInHierarchy(); });
+    }
+}
+
+void ErrorPanel::Update() {
+    engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene());
+    if (input && input->BackKeyGoesTo(this)) CloseErrorPanel();
+}
 
 void ErrorPanel::OnDestroy() {
+    if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) input->Remove(this);
     if (Instance == this) Instance = nullptr;
 }
 

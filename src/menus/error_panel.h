@@ -22,6 +22,7 @@ public:
     engine::GameObject* panel = nullptr;              // the panel, shown and hidden whole
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     void ShowTheseErrors(Error::errors error);

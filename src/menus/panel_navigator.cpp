@@ -1,7 +1,7 @@
 // The panel navigator's operations and the back key.
 #include "menus/panel_navigator.h"
 
-#include "level/ui_manager.h"
+#include "menus/back_key_ranks.h"
 #include "menus/error_panel.h"
 #include "menus/main_loading.h"
 #include "menus/update_panel.h"
@@ -10,6 +10,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/device/link_opener.h"
+#include "platform/input/input_owner.h"
 #include "platform/input/keyboard.h"
 #include "server/level_scores.h"
 #include "state/local_db.h"
@@ -26,9 +27,22 @@ void Reveal(PanelID& panel) { panel.gameObject().SetActive(true); }
 
 }  // namespace
 
-void panelNavigator::Awake() { Instance = this; }
+void panelNavigator::Awake() {
+    Instance = this;
+    if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) {
+        // Last in rank: the key is the navigator's whenever no part above takes it.
+        input->AddBackKeyClaim(this, back_key_rank::kPanels, [] { return true; });
+        input->AddPointerHolder(this, [this] {
+            for (const PanelID* panel : allPanels) {
+                if (panel && panel->gameObject().activeInHierarchy()) return true;
+            }
+            return false;
+        });
+    }
+}
 
 void panelNavigator::OnDestroy() {
+    if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) input->Remove(this);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -39,13 +53,9 @@ void panelNavigator::Start() {
 
 void panelNavigator::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-    if (BackKeyAnsweredByDisplay()) return;
+    engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene());
+    if (input && !input->BackKeyGoesTo(this)) return;
     Back();
-}
-
-bool panelNavigator::BackKeyAnsweredByDisplay() const {
-    const UIManager* display = UIManager::Instance;
-    return display && display->isActiveAndEnabled() && &display->gameObject().scene() == &gameObject().scene();
 }
 
 void panelNavigator::OnApplicationPause(bool /*paused*/) {

@@ -3,10 +3,10 @@
 // the back key returns to from it. The navigator also opens the menus' web links, asks for a
 // rewarded video and quits the game.
 //
-// The back key in the level scene: the in-game display (UIManager) answers it there, with its
-// own rules for the confirmation, exit and result panels. So that one press has one effect,
-// this navigator leaves the key alone while an active UIManager exists in its scene and
-// answers it everywhere else (the menu scene). Back() itself still works for buttons bound to it.
+// The back key: the scene's input owner gives a press to one part. The navigator ranks last, so
+// it answers only when no part above takes the press (the waiting indicator, an open message,
+// the in-game display during a level). Back() itself still works for buttons bound to it. An
+// open panel keeps the pointer from play.
 #pragma once
 
 #include <string>
@@ -61,6 +61,4 @@ public:
 private:
     void ToggleOverlay(PanelID& panel);
     PanelID* RegisteredWithObject(const engine::GameObject* object) const;
-    // Whether the in-game display of this scene answers the back key.
-    bool BackKeyAnsweredByDisplay() const;
 };

@@ -71,6 +71,7 @@ panelNavigator& BuildPanelsAndNavigator(SceneContext& ctx, const std::vector<Pan
     panelNavigator& navigator = ctx.scene.CreateObject("PanelNavigator").AddComponent<panelNavigator>();
     navigator.allPanels = registry;
     navigator.WebSiteAddress = ctx.content.panels.webSite;
+    ctx.navigator = &navigator;
     return navigator;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "state/local_db.h"
 
 LevelScores* LevelScores::Instance = nullptr;
 
@@ -13,11 +14,16 @@ void LevelScores::Awake() {
     }
     Instance = this;
     engine::DontDestroyOnLoad(&gameObject());
+    LocalDB::OnProgressChanged.Add(this, &LevelScores::ProgressChanged);
 }
 
 void LevelScores::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    LocalDB::OnProgressChanged.Remove(this, &LevelScores::ProgressChanged);
+    Instance = nullptr;
 }
+
+void LevelScores::ProgressChanged() { CallSetScore(false); }
 
 void LevelScores::CallSetScore(bool goToLogin) {
     // The game server exchange is not part of this build yet: nothing is uploaded, and nothing

@@ -12,4 +12,8 @@ public:
 
     // Uploads the whole progress; with goToLogin a refused upload sends the player to login.
     void CallSetScore(bool goToLogin);
+
+private:
+    // A purchase changed the progress; a refused upload here must not send the player to login.
+    void ProgressChanged();
 };

@@ -170,8 +170,11 @@ public:
     inline static engine::StaticEvent<gunType> OnBuyAmmo;
     inline static engine::StaticEvent<gunType, const std::string&> OnGunChanged;
     inline static engine::StaticEvent<gunType, const std::string&> OnAmmuChanged;
-
-private:
-    // What a purchase sets off beyond the store: sound, the level's weapons, the upload.
-    static void AfterGunPurchase(gunType bought);
+    // A weapon bought, once the store holds it. What the purchase sets off is raised in this
+    // order, whoever registered first: OnGunBought (the purchase sound), in the level scene
+    // OnGunChanged (the announcement) and OnGunBoughtDuringLevel (the weapons take their level
+    // ammunition again), then OnProgressChanged (the game server's copy follows).
+    inline static engine::StaticEvent<gunType> OnGunBought;
+    inline static engine::StaticEvent<gunType> OnGunBoughtDuringLevel;
+    inline static engine::StaticEvent<> OnProgressChanged;
 };

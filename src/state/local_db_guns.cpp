@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
 #include "platform/data/json.h"
 #include "state/local_db.h"
 #include "state/stored_document.h"
@@ -13,6 +14,9 @@
 using engine::Json;
 
 namespace {
+
+// The scene where a purchase also changes the weapons in hand.
+constexpr const char* kLevelScene = "Main";
 
 std::string Key(StrKey key) { return std::string(Name(key)); }
 
@@ -105,7 +109,12 @@ bool LocalDB::TryBuyThisGun(gunType newGun) {
 
     ChangeGunState(newGun, gunState::open);
     ChangePlayerCoin(std::to_string(-*price));
-    AfterGunPurchase(newGun);
+    OnGunBought.Raise(newGun);
+    if (engine::SceneManager::ActiveSceneName() == kLevelScene) {
+        OnGunChanged.Raise(newGun, std::string());
+        OnGunBoughtDuringLevel.Raise(newGun);
+    }
+    OnProgressChanged.Raise();
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "menus/audio_player.h"
 #include "menus/graphic_bank.h"
+#include "platform/input/input_owner.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -30,9 +31,15 @@ void GunButtons::Start() {
     UpdateButtonState();
     LocalDB::OnUIChanged.Add(this, &GunButtons::OnUIChange);
     subscribed_ = true;
+    // The front end's keys press the weapon buttons and the fire button through the scene.
+    if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) {
+        if (IsWeapon(Type)) input->AddShortcut(this, static_cast<int>(Type), &gameObject());
+        if (Type == gunType::fireBTN) input->AddShortcut(this, engine::kTriggerShortcut, &gameObject());
+    }
 }
 
 void GunButtons::OnDestroy() {
+    if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) input->Remove(this);
     if (subscribed_) LocalDB::OnUIChanged.Remove(this, &GunButtons::OnUIChange);
     subscribed_ = false;
 }

@@ -28,12 +28,20 @@ bool IsFirearmTag(const engine::GameObject& object) {
 
 }  // namespace
 
-void GunManager::Awake() { Instanse = this; }
+void GunManager::Awake() {
+    Instanse = this;
+    LocalDB::OnGunBoughtDuringLevel.Add(this, &GunManager::GunBought);
+}
 
 void GunManager::Start() { InitDeffaultGun(); }
 
 void GunManager::OnDestroy() {
+    LocalDB::OnGunBoughtDuringLevel.Remove(this, &GunManager::GunBought);
     if (Instanse == this) Instanse = nullptr;
+}
+
+void GunManager::GunBought(gunType /*bought*/) {
+    if (Instanse == this) InitDeffaultGun();
 }
 
 void GunManager::InitDeffaultGun() {

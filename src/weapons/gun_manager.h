@@ -60,4 +60,6 @@ public:
 
 private:
     engine::Routine ChangeGun(int NIndex);
+    // A weapon bought during the level: every weapon's level ammunition is set again.
+    void GunBought(gunType bought);
 };

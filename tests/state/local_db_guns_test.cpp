@@ -296,3 +296,38 @@ TEST_F(LocalDbTest, GunOperationsOnAnUnreadableDocumentWriteAndAnnounceNothing) 
         EXPECT_EQ(Errors(), 8);
     }
 }
+
+TEST_F(GunsTest, APurchaseSetsOffItsEffectsInOrderAndARefusedOneNone) {
+    // What a purchase sets off beyond the store, as its listeners hear it.
+    struct PurchaseSteps {
+        Heard heard;
+        void Bought(gunType weapon) { heard.push_back("Bought " + std::string(Name(weapon))); }
+        void InLevel(gunType weapon) { heard.push_back("InLevel " + std::string(Name(weapon))); }
+        void Progress() { heard.push_back("Progress"); }
+    } steps;
+    // Registered last-step first, so that only the store's raise order can put them in order.
+    LocalDB::OnProgressChanged.Add(&steps, &PurchaseSteps::Progress);
+    LocalDB::OnGunBoughtDuringLevel.Add(&steps, &PurchaseSteps::InLevel);
+    LocalDB::OnGunBought.Add(&steps, &PurchaseSteps::Bought);
+
+    testing_support::EngineHarness harness;
+    harness.engine().RegisterScene("Main", [](engine::Scene&) {});
+    harness.engine().RegisterScene("Menu new", [](engine::Scene&) {});
+    harness.engine().LoadScene("Menu new");
+    EXPECT_TRUE(LocalDB::TryBuyThisGun(gunType::colt));
+    EXPECT_EQ(steps.heard, (Heard{"Bought colt", "Progress"}));
+
+    steps.heard.clear();
+    harness.engine().LoadScene("Main");
+    EXPECT_TRUE(LocalDB::TryBuyThisGun(gunType::tirkaman));
+    EXPECT_EQ(steps.heard, (Heard{"Bought tirkaman", "InLevel tirkaman", "Progress"}));
+
+    steps.heard.clear();
+    LocalDB::PlayerCoin("0");
+    EXPECT_FALSE(LocalDB::TryBuyThisGun(gunType::shotgun));
+    EXPECT_EQ(steps.heard, Heard{});
+
+    LocalDB::OnGunBought.Remove(&steps, &PurchaseSteps::Bought);
+    LocalDB::OnGunBoughtDuringLevel.Remove(&steps, &PurchaseSteps::InLevel);
+    LocalDB::OnProgressChanged.Remove(&steps, &PurchaseSteps::Progress);
+}

@@ -1,5 +1,5 @@
 // The summary is read back from the store, so it shows exactly what the player would find.
-#include "run_summary.h"
+#include "game/run_summary.h"
 
 #include <nlohmann/json.hpp>
 
