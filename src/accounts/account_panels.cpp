@@ -137,7 +137,7 @@ void BuildPasswordChange(SceneContext& ctx, panelNavigator& navigator) {
     UpdatePassword& password = panel.AddComponent<UpdatePassword>();
     password.PasswordInputs = AddFields(ctx, box,
                                         {{"CurrentPassword", "Current", "your password now", Kind::currentpassword, true},
-                                         {"NewPassword", "New", "6 to 12, no spaces", Kind::newPassword, true},
+                                         {"NewPassword", "New", "8 to 12, no spaces", Kind::newPassword, true},
                                          {"ConfirmPassword", "Repeat new", "the new one again", Kind::confirmPassword, true}},
                                         180.0f);
     password.CurrentPasswordObject = &password.PasswordInputs[0]->gameObject();
