@@ -18,7 +18,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/data/json.h"
-#include "platform/ui/screen.h"
+#include "platform/core/screen.h"
 
 namespace desktop {
 namespace {

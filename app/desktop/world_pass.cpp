@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/anim/animator.h"
 #include "platform/core/camera.h"
@@ -18,6 +21,20 @@
 
 namespace desktop {
 namespace {
+
+// The game's render kinds the window draws, by the names the game registers them under (the
+// bird table's titles, the crates, the effects, the weapons).
+constexpr std::pair<std::string_view, ModelId> kModelsByKind[] = {
+    {"Pigeon", ModelId::Pigeon},       {"Crow", ModelId::Crow},
+    {"Seagull", ModelId::Seagull},     {"Eagle", ModelId::Eagle},
+    {"TimeBox", ModelId::TimeBox},     {"ExplosionBox", ModelId::ExplosionBox},
+    {"ScoreBox", ModelId::ScoreBox},   {"FeatherBurst", ModelId::Feather},
+    {"Explosion", ModelId::Sphere},    {"Stone", ModelId::Stone},
+    {"Slingshot", ModelId::Slingshot},
+};
+const engine::MeshKind kFirearm = engine::RegisterMeshKind("Firearm");
+const engine::MeshKind kFeatherBurst = engine::RegisterMeshKind("FeatherBurst");
+const engine::MeshKind kExplosion = engine::RegisterMeshKind("Explosion");
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -125,29 +142,27 @@ bool WorldPass::Init(std::string* error) {
 }
 
 ModelId WorldPass::ModelFor(const engine::RenderDescription& d) const {
-    switch (d.mesh) {
-        case engine::MeshKind::Box: return ModelId::Box;
-        case engine::MeshKind::Pigeon: return ModelId::Pigeon;
-        case engine::MeshKind::Crow: return ModelId::Crow;
-        case engine::MeshKind::Seagull: return ModelId::Seagull;
-        case engine::MeshKind::Eagle: return ModelId::Eagle;
-        case engine::MeshKind::TimeBox: return ModelId::TimeBox;
-        case engine::MeshKind::ExplosionBox: return ModelId::ExplosionBox;
-        case engine::MeshKind::ScoreBox: return ModelId::ScoreBox;
-        case engine::MeshKind::FeatherBurst: return ModelId::Feather;
-        case engine::MeshKind::Explosion: return ModelId::Sphere;
-        case engine::MeshKind::Stone: return ModelId::Stone;
-        case engine::MeshKind::Slingshot: return ModelId::Slingshot;
-        case engine::MeshKind::Firearm: {
-            const std::string_view tag = TagOf(d.gameObject());
-            if (tag == "TwoBarrle") return ModelId::Shotgun;
-            if (tag == "Ak47") return ModelId::Ak47;
-            if (tag == "M4") return ModelId::M4;
-            return ModelId::Colt;
-        }
-        case engine::MeshKind::Marker: return ModelId::Cross;
-        default: return ModelId::Sphere;
+    if (d.mesh == engine::MeshKind::Box) return ModelId::Box;
+    if (d.mesh == engine::MeshKind::Marker) return ModelId::Cross;
+    if (d.mesh == kFirearm) {
+        const std::string_view tag = TagOf(d.gameObject());
+        if (tag == "TwoBarrle") return ModelId::Shotgun;
+        if (tag == "Ak47") return ModelId::Ak47;
+        if (tag == "M4") return ModelId::M4;
+        return ModelId::Colt;
     }
+    // The game's kinds by the names it registers them under, looked up once per kind.
+    static std::vector<ModelId> byKind;
+    const size_t id = static_cast<size_t>(std::max(0, d.mesh.id));
+    while (byKind.size() <= id) {
+        const std::string_view name = engine::MeshKindName(engine::MeshKind{static_cast<int>(byKind.size())});
+        ModelId model = ModelId::Sphere;
+        for (const auto& [kindName, kindModel] : kModelsByKind) {
+            if (kindName == name) model = kindModel;
+        }
+        byKind.push_back(model);
+    }
+    return byKind[id];
 }
 
 void WorldPass::CollectTree(const engine::GameObject& object) {
@@ -265,7 +280,7 @@ void WorldPass::DrawOne(const Drawn& item, bool transparentPass) {
     const glm::vec4 color(d.color.r, d.color.g, d.color.b, d.color.a);
     const float gameTime = static_cast<float>(now_);
 
-    if (d.mesh == engine::MeshKind::FeatherBurst || d.mesh == engine::MeshKind::Explosion) {
+    if (d.mesh == kFeatherBurst || d.mesh == kExplosion) {
         DrawParticles(item, WorldMatrix(t, glm::vec3(1.0f)), transparentPass);
         return;
     }
@@ -325,7 +340,7 @@ void WorldPass::DrawParticles(const Drawn& item, const glm::mat4& world, bool tr
     const engine::RenderDescription& d = *item.description;
     const float t = static_cast<float>(item.age);
     const glm::vec3 size(d.size.x, d.size.y, d.size.z);
-    if (d.mesh == engine::MeshKind::FeatherBurst) {
+    if (d.mesh == kFeatherBurst) {
         // Feathers scatter from the centre, slow down in the air, drift down and fade.
         constexpr unsigned kFeathers = 16;
         const float fade = std::clamp(1.0f - (t - 0.9f) / 0.7f, 0.0f, 1.0f);

@@ -4,6 +4,7 @@
 // make it let go of its prey and flee faster, the third kills it (20 points).
 #pragma once
 
+#include "kinds/bird_table.h"
 #include "platform/core/component.h"
 #include "platform/math/vector.h"
 
@@ -13,7 +14,7 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-class Eagle : public engine::Behaviour<Eagle> {
+class Eagle : public engine::Behaviour<Eagle>, public Shootable {
 public:
     static constexpr int kStartHealth = 150;
     static constexpr int kHitDamage = 55;
@@ -37,7 +38,7 @@ public:
     engine::Routine GoForHunt();
     engine::Routine GoAwayEagle();
     // One hit.
-    void Die();
+    void Die() override;
 
     // The point it flies to when it has no prey; one per eagle, reused, never removed.
     engine::GameObject* marker() const { return marker_; }

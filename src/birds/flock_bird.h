@@ -7,6 +7,7 @@
 #pragma once
 
 #include "birds/bird_hits.h"
+#include "kinds/bird_table.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -17,7 +18,7 @@
 // Self provides: `State& FlightState()`, `static constexpr EntityType kKill`,
 // `static constexpr bool kHalfHeightTargets` and `static constexpr bool kLogsCaptor`.
 template <class Self, class State>
-class FlockBird : public engine::Behaviour<Self> {
+class FlockBird : public engine::Behaviour<Self>, public Shootable {
 public:
     // Arrival: a target this close is given up for a new one.
     static constexpr float kArrivalDistance = 15.0f;
@@ -130,7 +131,7 @@ public:
     }
 
     // Killed, whatever the bird was doing.
-    void Die() {
+    void Die() override {
         bird_hits::ReportKill(Self::kKill);
         state() = State::dead;
         CacheTransform();

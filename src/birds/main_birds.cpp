@@ -17,12 +17,14 @@
 #include "birds/particle_runner.h"
 #include "birds/pigeon.h"
 #include "birds/see_gull.h"
+#include "kinds/bird_table.h"
+#include "kinds/mesh_kinds.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/render_description.h"
 #include "platform/physics/collider.h"
 #include "birds/anim_controllers.h"
-#include "scenes/game_content.h"
+#include "birds/birds_content.h"
 #include "scenes/scene_parts.h"
 
 namespace {
@@ -76,23 +78,27 @@ void BuildBirdPools(SceneContext& ctx, BirdsManager& manager) {
     const auto eagleController = MakeEagleController();
 
     GameObject& pigeons = scene.CreateObject("AllPigeonParents");
-    FlockPool<Pigeon>(scene, pigeons, c.pigeons, "Pigeon", "pigeon", c.birdLayer, c.pigeon, MeshKind::Pigeon,
+    const BirdKind& pigeon = *BirdOf(EntityType::pigeon);
+    FlockPool<Pigeon>(scene, pigeons, c.pigeons, pigeon.title, pigeon.tag, c.birdLayer, c.pigeon, mesh_kinds::Of(pigeon),
                       birdController);
     GameObject& crows = scene.CreateObject("AllCrowsParent");
-    FlockPool<Crow>(scene, crows, c.crows, "Crow", "crow", c.birdLayer, c.crow, MeshKind::Crow, birdController);
+    const BirdKind& crow = *BirdOf(EntityType::crow);
+    FlockPool<Crow>(scene, crows, c.crows, crow.title, crow.tag, c.birdLayer, c.crow, mesh_kinds::Of(crow), birdController);
 
     GameObject& gulls = scene.CreateObject("AllSeeGullParents");
+    const BirdKind& gull = *BirdOf(EntityType::seeGull);
     for (int i = 0; i < c.seagulls; ++i) {
-        GameObject& member = BirdMember(scene, gulls, "SeeGull " + std::to_string(i), "SeeGull", c.birdLayer, c.seagull,
-                                        MeshKind::Seagull);
+        GameObject& member = BirdMember(scene, gulls, "SeeGull " + std::to_string(i), gull.tag, c.birdLayer, c.seagull,
+                                        mesh_kinds::Of(gull));
         member.AddComponent<SeeGull>();
         member.AddComponent<engine::Animator>().SetController(birdController);
     }
 
     GameObject& eagles = scene.CreateObject("AllEagleParents");
+    const BirdKind& eagleKind = *BirdOf(EntityType::eagle);
     for (int i = 0; i < c.eagles; ++i) {
-        GameObject& member = BirdMember(scene, eagles, "Eagle " + std::to_string(i), "eagle", c.birdLayer, c.eagle,
-                                        MeshKind::Eagle);
+        GameObject& member = BirdMember(scene, eagles, "Eagle " + std::to_string(i), eagleKind.tag, c.birdLayer, c.eagle,
+                                        mesh_kinds::Of(eagleKind));
         Eagle& eagle = member.AddComponent<Eagle>();
         auto& animator = member.AddComponent<engine::Animator>();
         animator.SetController(eagleController);
@@ -120,7 +126,7 @@ void BuildEffects(SceneContext& ctx) {
         burst.SetLayer(c.effectLayer);
         burst.SetActive(false);
         burst.AddComponent<DeactiveByDelay>().deativeTime = c.featherTime;
-        Describe(burst, MeshKind::FeatherBurst, c.featherColor, engine::vec::one * c.featherSize);
+        Describe(burst, mesh_kinds::FeatherBurst(), c.featherColor, engine::vec::one * c.featherSize);
     }
 
     GameObject& explosions = scene.CreateObject("AllExplosions");
@@ -135,7 +141,7 @@ void BuildEffects(SceneContext& ctx) {
         auto& lifetime = blast.AddComponent<DeactiveByDelay>();
         lifetime.myCollider = &reach;
         lifetime.deativeTime = c.explosionTime;
-        Describe(blast, MeshKind::Explosion, c.explosionColor, engine::vec::one * c.explosionRadius);
+        Describe(blast, mesh_kinds::Explosion(), c.explosionColor, engine::vec::one * c.explosionRadius);
     }
 
     runner.AllFeatherParent = &feathers;
@@ -155,9 +161,9 @@ void BuildAwards(SceneContext& ctx) {
         engine::Color color;
     };
     const Kind kinds[] = {
-        {"TimeBox", AwardBoxType::time, MeshKind::TimeBox, c.timeBoxColor},
-        {"ExplosionBox", AwardBoxType::explode, MeshKind::ExplosionBox, c.explosionBoxColor},
-        {"ScoreBox", AwardBoxType::score, MeshKind::ScoreBox, c.scoreBoxColor},
+        {"TimeBox", AwardBoxType::time, mesh_kinds::TimeBox(), c.timeBoxColor},
+        {"ExplosionBox", AwardBoxType::explode, mesh_kinds::ExplosionBox(), c.explosionBoxColor},
+        {"ScoreBox", AwardBoxType::score, mesh_kinds::ScoreBox(), c.scoreBoxColor},
     };
     GameObject& makerObject = scene.CreateObject("AwardMacker");
     makerObject.transform().SetPosition(c.awardMaker);

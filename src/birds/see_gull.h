@@ -3,6 +3,7 @@
 // points). Eagles never hunt seagulls.
 #pragma once
 
+#include "kinds/bird_table.h"
 #include "platform/core/component.h"
 #include "platform/math/vector.h"
 
@@ -10,7 +11,7 @@ namespace engine {
 class Transform;
 }
 
-class SeeGull : public engine::Behaviour<SeeGull> {
+class SeeGull : public engine::Behaviour<SeeGull>, public Shootable {
 public:
     static constexpr int kHitDamage = 55;
     static constexpr float kCircleFactor = 5.0f;  // degrees per second per unit of speed
@@ -27,6 +28,6 @@ public:
 
     void SetInfo(float MySpeed, int MyHealth);
     // One hit.
-    void Die();
+    void Die() override;
     engine::Routine GoAwayEagle();
 };

@@ -1,7 +1,7 @@
 // Finds the shown mission panel and taps its start button.
 #include "game/mission_start.h"
 
-#include "menus/panel_level_info.h"
+#include "hud/panel_level_info.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"

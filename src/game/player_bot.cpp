@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "kinds/bird_table.h"
 #include "level/game_state.h"
 #include "menus/panel_navigator.h"
 #include "platform/anim/animator.h"
@@ -33,8 +34,8 @@ using engine::Vector3;
 namespace {
 
 constexpr const char* kLevelScene = "Main";
-// What the bot shoots at: the four birds and the award boxes.
-constexpr std::array<const char*, 5> kTargetTags{"pigeon", "crow", "eagle", "SeeGull", "Award"};
+// What the bot shoots at besides the birds of the bird table.
+constexpr const char* kAwardTag = "Award";
 // How far a stone is worth throwing.
 constexpr float kSlingshotRange = 45.0f;
 // A bird's and a stone's reach together, as the bot judges a throw.
@@ -44,12 +45,7 @@ constexpr std::array<int, 4> kFirearmPreference{4, 3, 1, 2};
 
 int Number(const std::string& text) { return engine::ParseInt(text).value_or(0); }
 
-bool IsTarget(const GameObject& object) {
-    for (const char* tag : kTargetTags) {
-        if (object.CompareTag(tag)) return true;
-    }
-    return false;
-}
+bool IsTarget(const GameObject& object) { return BirdTagged(object) || object.CompareTag(kAwardTag); }
 
 GameObject* FindChild(GameObject& root, std::string_view name) {
     if (root.name() == name) return &root;
@@ -246,16 +242,12 @@ void PlayerBot::BuyAmmoWhenLow(int index) {
 bool PlayerBot::Needed(const GameObject& object) const {
     const GameState* state = GameState::Instance;
     if (!state) return false;
-    const bool pigeons = Number(LocalDB::KilledPigeon()) < state->PegionTargetCount;
-    const bool crows = Number(LocalDB::KilledCrow()) < state->CrowTargetCount;
-    const bool seagulls = Number(LocalDB::KilledSeeGull()) < state->SeeGullTargetCount;
-    const bool eagles = Number(LocalDB::KilledEagles()) < state->EaglesTargetCount;
-    if (object.CompareTag("pigeon")) return pigeons;
-    if (object.CompareTag("crow")) return crows;
-    if (object.CompareTag("SeeGull")) return seagulls;
-    if (object.CompareTag("eagle")) return eagles;
+    if (const BirdKind* bird = BirdTagged(object)) return Number(bird->Killed()) < state->TargetCount(*bird);
     // Award boxes help while anything is still to be done.
-    return pigeons || crows || seagulls || eagles;
+    for (const BirdKind& bird : kBirdTable) {
+        if (Number(bird.Killed()) < state->TargetCount(bird)) return true;
+    }
+    return false;
 }
 
 GameObject* PlayerBot::PickTarget(engine::Scene&, bool slingshot) {

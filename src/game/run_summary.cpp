@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kinds/bird_table.h"
 #include "platform/core/scene.h"
 #include "platform/data/int_parse.h"
 #include "state/local_db.h"
@@ -23,14 +24,14 @@ std::string RunSummary(const std::string& result, unsigned long long frames) {
     summary["levelScore"] = Number(LocalDB::CurrentLevelScore());
     summary["totalScore"] = Number(LocalDB::PlayerScore());
     summary["coins"] = Number(LocalDB::PlayerCoin());
-    summary["killed"] = {{"pigeon", Number(LocalDB::KilledPigeon())},
-                         {"crow", Number(LocalDB::KilledCrow())},
-                         {"seagull", Number(LocalDB::KilledSeeGull())},
-                         {"eagle", Number(LocalDB::KilledEagles())}};
-    summary["targets"] = {{"pigeon", Number(LocalDB::LevelTargetPigeons())},
-                          {"crow", Number(LocalDB::LevelTargetCrow())},
-                          {"seagull", Number(LocalDB::LevelTargetSeagull())},
-                          {"eagle", Number(LocalDB::LevelTargetEagles())}};
+    nlohmann::ordered_json killed = nlohmann::ordered_json::object();
+    nlohmann::ordered_json targets = nlohmann::ordered_json::object();
+    for (const BirdKind& bird : kBirdTable) {
+        killed[bird.name] = Number(bird.Killed());
+        targets[bird.name] = Number(bird.Target());
+    }
+    summary["killed"] = killed;
+    summary["targets"] = targets;
     // Shots by weapon, for the weapons of the level scene (stones for the slingshot).
     nlohmann::ordered_json shots = nlohmann::ordered_json::object();
     if (GunManager* guns = GunManager::Instanse) {

@@ -7,7 +7,6 @@
 #include "kinds/kills.h"
 #include "level/level_struct.h"
 #include "level/sence_manager.h"
-#include "level/ui_manager.h"
 #include "menus/audio_player.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -71,32 +70,22 @@ void GameState::InitLevel() {
     LocalDB::CurrentTime(LocalDB::LevelTime());
 
     LocalDB::CurrentLevelScore("0");
-    LocalDB::KilledCrow("0");
-    LocalDB::KilledEagles("0");
-    LocalDB::KilledPigeon("0");
-    LocalDB::KilledSeeGull("0");
-    LocalDB::LevelTargetPigeons("0");
-    LocalDB::LevelTargetCrow("0");
-    LocalDB::LevelTargetSeagull("0");
-    LocalDB::LevelTargetEagles("0");
+    for (const BirdKind& bird : kBirdTable) bird.SetKilled("0");
+    for (const BirdKind& bird : kBirdTable) bird.SetTarget("0");
 
     for (const BirdClass& target : level.targetBirds) {
-        switch (target.BirdType) {
-            case Birds::pigeon: ApplyTarget(target.Count, &LocalDB::LevelTargetPigeons, PigeonTarget); break;
-            case Birds::crow: ApplyTarget(target.Count, &LocalDB::LevelTargetCrow, CrowTarget); break;
-            case Birds::seagull: ApplyTarget(target.Count, &LocalDB::LevelTargetSeagull, SeagullTarget); break;
-            case Birds::eagle: ApplyTarget(target.Count, &LocalDB::LevelTargetEagles, EagleTarget); break;
+        if (const BirdKind* bird = BirdOf(target.BirdType)) {
+            ApplyTarget(target.Count, bird->SetTarget, targetEntries[RowOf(*bird)]);
         }
     }
 
-    PegionTargetCount = ParseOrZero(LocalDB::LevelTargetPigeons(), "LevelTargetPigeons");
-    CrowTargetCount = ParseOrZero(LocalDB::LevelTargetCrow(), "LevelTargetCrow");
-    SeeGullTargetCount = ParseOrZero(LocalDB::LevelTargetSeagull(), "LevelTargetSeagull");
-    EaglesTargetCount = ParseOrZero(LocalDB::LevelTargetEagles(), "LevelTargetEagles");
-    engine::Debug::Log("PegionTargetCount: " + std::to_string(PegionTargetCount) +
-                       "\nCrowTargetCount: " + std::to_string(CrowTargetCount) +
-                       "\nSeeGullTargetCount: " + std::to_string(SeeGullTargetCount) +
-                       "\nEaglesTargetCount: " + std::to_string(EaglesTargetCount));
+    std::string counts;
+    for (const BirdKind& bird : kBirdTable) {
+        const int count = ParseOrZero(bird.Target(), bird.targetLabel);
+        targetCounts[RowOf(bird)] = count;
+        counts += std::string(counts.empty() ? "" : "\n") + bird.targetLabel + ": " + std::to_string(count);
+    }
+    engine::Debug::Log(counts);
 
     StartCoroutine(CountDown());
 }
@@ -123,28 +112,22 @@ engine::Routine GameState::CountDown() {
 
 void GameState::Update() {
     if (reachTargetTme) return;
-    const auto pigeons = engine::ParseInt(LocalDB::KilledPigeon());
-    const auto crows = engine::ParseInt(LocalDB::KilledCrow());
-    const auto seagulls = engine::ParseInt(LocalDB::KilledSeeGull());
-    const auto eagles = engine::ParseInt(LocalDB::KilledEagles());
-    if (!pigeons || !crows || !seagulls || !eagles) return;
-    if (*pigeons >= PegionTargetCount && *crows >= CrowTargetCount && *seagulls >= SeeGullTargetCount &&
-        *eagles >= EaglesTargetCount) {
+    bool done = true;
+    for (const BirdKind& bird : kBirdTable) {
+        const auto kills = engine::ParseInt(bird.Killed());
+        if (!kills) return;
+        done = done && *kills >= TargetCount(bird);
+    }
+    if (done) {
         engine::Debug::Log("Targets Done!");
         reachTargetTme = true;
     }
 }
 
 void GameState::EntityKilled(EntityType type) {
-    std::string (*read)() = nullptr;
-    void (*write)(std::string_view) = nullptr;
-    switch (type) {
-        case EntityType::pigeon: read = &LocalDB::KilledPigeon; write = &LocalDB::KilledPigeon; break;
-        case EntityType::crow: read = &LocalDB::KilledCrow; write = &LocalDB::KilledCrow; break;
-        case EntityType::seeGull: read = &LocalDB::KilledSeeGull; write = &LocalDB::KilledSeeGull; break;
-        case EntityType::eagle: read = &LocalDB::KilledEagles; write = &LocalDB::KilledEagles; break;
-        default: break;
-    }
+    const BirdKind* bird = BirdOf(type);
+    std::string (*read)() = bird ? bird->Killed : nullptr;
+    void (*write)(std::string_view) = bird ? bird->SetKilled : nullptr;
     // Both values are read before either is written, so a bad one leaves both as they were.
     const std::string scoreText = LocalDB::CurrentLevelScore();
     const std::optional<std::int32_t> score = engine::ParseInt(scoreText);
@@ -159,18 +142,16 @@ void GameState::EntityKilled(EntityType type) {
 }
 
 void GameState::FinishGame() {
-    const auto eagles = engine::ParseInt(LocalDB::KilledEagles());
-    const auto eagleTarget = engine::ParseInt(LocalDB::LevelTargetEagles());
-    const auto crows = engine::ParseInt(LocalDB::KilledCrow());
-    const auto crowTarget = engine::ParseInt(LocalDB::LevelTargetCrow());
-    const auto pigeons = engine::ParseInt(LocalDB::KilledPigeon());
-    const auto pigeonTarget = engine::ParseInt(LocalDB::LevelTargetPigeons());
-    const auto seagulls = engine::ParseInt(LocalDB::KilledSeeGull());
-    const auto seagullTarget = engine::ParseInt(LocalDB::LevelTargetSeagull());
-    const bool readable = eagles && eagleTarget && crows && crowTarget && pigeons && pigeonTarget &&
-                          seagulls && seagullTarget;
-    bool won = readable && *eagles >= *eagleTarget && *crows >= *crowTarget && *pigeons >= *pigeonTarget &&
-               *seagulls >= *seagullTarget;
+    // Won when every counter reads and every kind's kills reach its stored target.
+    bool readable = true;
+    bool reached = true;
+    for (const BirdKind& bird : kBirdTable) {
+        const auto kills = engine::ParseInt(bird.Killed());
+        const auto target = engine::ParseInt(bird.Target());
+        readable = readable && kills && target;
+        reached = reached && kills && target && *kills >= *target;
+    }
+    bool won = readable && reached;
 
     if (won) {
         const std::string groupText = LocalDB::GroupNo();
@@ -195,7 +176,7 @@ void GameState::FinishGame() {
     }
 
     result_ = won ? 1 : 0;
-    if (UIManager::Instance) UIManager::Instance->ShowFinishUI(won);
+    OnLevelFinished.Raise(won);
     if (won && LevelScores::Instance) LevelScores::Instance->CallSetScore(false);
     engine::Time::SetTimeScale(0.0f);
 }

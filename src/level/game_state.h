@@ -1,8 +1,11 @@
 // GameState: runs one level of the level scene from its countdown to its result.
 #pragma once
 
-#include "kinds/entity_type.h"
+#include <array>
+
+#include "kinds/bird_table.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 
 namespace engine {
 class GameObject;
@@ -12,16 +15,16 @@ class LevelStruct;
 class GameState : public engine::Component {
 public:
     static GameState* Instance;
+    // The level has ended, won or lost: raised before the upload of a win and the pause; the
+    // in-game display opens the result panel.
+    inline static engine::StaticEvent<bool> OnLevelFinished;
 
-    engine::GameObject* PigeonTarget = nullptr;
-    engine::GameObject* CrowTarget = nullptr;
-    engine::GameObject* SeagullTarget = nullptr;
-    engine::GameObject* EagleTarget = nullptr;
-
-    int PegionTargetCount = 0;
-    int CrowTargetCount = 0;
-    int SeeGullTargetCount = 0;
-    int EaglesTargetCount = 0;
+    // The display's entry of each kind, in the bird table's order; shown when the level asks
+    // for that kind.
+    std::array<engine::GameObject*, kBirdKinds> targetEntries{};
+    // The level's target of each kind, in the bird table's order, as read at the level's start.
+    std::array<int, kBirdKinds> targetCounts{};
+    int TargetCount(const BirdKind& bird) const { return targetCounts[RowOf(bird)]; }
 
     LevelStruct* CurrentLevel = nullptr;
     bool reachTargetTme = false;

@@ -4,14 +4,9 @@
 #include <array>
 #include <utility>
 
-namespace {
+#include "kinds/bird_table.h"
 
-constexpr std::array<std::pair<Birds, std::string_view>, 4> kBirds{{
-    {Birds::pigeon, "pigeon"},
-    {Birds::crow, "crow"},
-    {Birds::seagull, "seagull"},
-    {Birds::eagle, "eagle"},
-}};
+namespace {
 
 constexpr std::array<std::pair<AwardBoxType, std::string_view>, 3> kAwards{{
     {AwardBoxType::time, "time"},
@@ -37,10 +32,18 @@ std::optional<Enum> ValueIn(const Table& table, std::string_view name) {
 
 }  // namespace
 
-std::string_view Name(Birds value) { return NameIn(kBirds, value); }
+std::string_view Name(Birds value) {
+    const BirdKind* bird = BirdOf(value);
+    return bird ? bird->name : std::string_view();
+}
 std::string_view Name(AwardBoxType value) { return NameIn(kAwards, value); }
 
-std::optional<Birds> BirdsFromName(std::string_view name) { return ValueIn<Birds>(kBirds, name); }
+std::optional<Birds> BirdsFromName(std::string_view name) {
+    for (const BirdKind& bird : kBirdTable) {
+        if (bird.name == name) return bird.target;
+    }
+    return std::nullopt;
+}
 std::optional<AwardBoxType> AwardBoxTypeFromName(std::string_view name) {
     return ValueIn<AwardBoxType>(kAwards, name);
 }

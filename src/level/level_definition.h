@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kinds/entity_type.h"
 #include "state/gun_types.h"
-
-enum class Birds { pigeon = 0, crow = 1, seagull = 2, eagle = 3 };
 
 enum class AwardBoxType { time = 0, explode = 1, score = 2 };
 

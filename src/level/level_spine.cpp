@@ -5,7 +5,7 @@
 #include "level/level_struct.h"
 #include "level/sence_manager.h"
 #include "platform/core/game_object.h"
-#include "scenes/game_content.h"
+#include "level/level_catalog.h"
 #include "scenes/scene_parts.h"
 #include "server/level_scores.h"
 

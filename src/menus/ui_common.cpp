@@ -13,7 +13,8 @@
 #include "platform/media/audio_source.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/ui_factory.h"
-#include "scenes/game_content.h"
+#include "menus/panel_catalog.h"
+#include "menus/sound_catalog.h"
 
 namespace ui = engine::ui;
 

@@ -1,16 +1,35 @@
-// What the builders of a scene share while they build it: the scene, the authored content and
-// the objects that several subsystems hang their parts on.
+// What the builders of a scene share while they build it: the scene, the authored content (one
+// catalog per subsystem; a builder includes the catalogs it reads) and the objects that several
+// subsystems hang their parts on. It names the subsystems' types only, so that every subsystem
+// can include it.
 #pragma once
 
 #include "platform/core/scene.h"
 #include "platform/input/input_owner.h"
 
 struct GameContent;
+struct LevelCatalog;
+struct WeaponCatalog;
+struct SoundCatalog;
+struct PanelCatalog;
+struct BirdsContent;
+struct FirearmCatalog;
 class panelNavigator;
 
+struct SceneContent {
+    const LevelCatalog& levels;
+    const WeaponCatalog& weapons;
+    const SoundCatalog& sounds;
+    const PanelCatalog& panels;
+    const BirdsContent& birds;
+    const FirearmCatalog& firearms;
+};
+
 struct SceneContext {
+    SceneContext(engine::Scene& scene, const GameContent& content);
+
     engine::Scene& scene;
-    const GameContent& content;
+    SceneContent content;
     // Made first, so that every part built after it can register with it.
     engine::InputOwner& input = engine::InputOwner::Attach(scene);
     panelNavigator* navigator = nullptr;   // the scene's panel navigator

@@ -2,7 +2,7 @@
 #include "weapons/first_run.h"
 
 #include "platform/core/game_object.h"
-#include "scenes/game_content.h"
+#include "weapons/weapon_catalog.h"
 #include "state/initializer.h"
 
 void BuildInitializer(SceneContext& ctx) {

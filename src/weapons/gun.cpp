@@ -2,10 +2,7 @@
 #include "weapons/gun.h"
 
 #include "birds/award.h"
-#include "birds/crow.h"
-#include "birds/eagle.h"
-#include "birds/pigeon.h"
-#include "birds/see_gull.h"
+#include "kinds/bird_table.h"
 #include "menus/audio_player.h"
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
@@ -64,14 +61,8 @@ void Gun::HitWhatTheCameraSees() {
     if (!engine::Physics::Raycast(view.position(), view.forward(), hit, kRange, GunShotMask)) return;
     engine::GameObject& target = hit.collider->gameObject();
     engine::Debug::Log("die " + target.name());
-    if (target.CompareTag("pigeon")) {
-        if (auto* bird = target.GetComponent<Pigeon>()) bird->Die();
-    } else if (target.CompareTag("crow")) {
-        if (auto* bird = target.GetComponent<Crow>()) bird->Die();
-    } else if (target.CompareTag("eagle")) {
-        if (auto* bird = target.GetComponent<Eagle>()) bird->Die();
-    } else if (target.CompareTag("SeeGull")) {
-        if (auto* bird = target.GetComponent<SeeGull>()) bird->Die();
+    if (BirdTagged(target)) {
+        if (auto* bird = target.GetComponent<Shootable>()) bird->Die();
     } else if (target.CompareTag("Award")) {
         if (auto* box = target.GetComponent<Award>()) box->DestroyAward();
     }

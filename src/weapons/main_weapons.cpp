@@ -5,7 +5,8 @@
 #include <string>
 
 #include "arview/set_sort_layer.h"
-#include "level/event_base_text.h"
+#include "kinds/mesh_kinds.h"
+#include "weapons/event_base_text.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/render_description.h"
@@ -13,8 +14,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/ui_factory.h"
 #include "birds/anim_controllers.h"
-#include "scenes/game_content.h"
-#include "level/hud_sprites.h"
+#include "weapons/firearm_catalog.h"
+#include "menus/hud_sprites.h"
 #include "weapons/menu_weapons.h"
 #include "scenes/scene_parts.h"
 #include "menus/ui_common.h"
@@ -63,7 +64,7 @@ void BuildStonePool(SceneContext& ctx, GameObject& pool, const SlingshotValues& 
         s.rg = &body;
         s.DeactiveTime = values.DeactiveTime;
         engine::RenderDescription& look = object.AddComponent<engine::RenderDescription>();
-        look.mesh = engine::MeshKind::Stone;
+        look.mesh = mesh_kinds::Stone();
         look.size = engine::Vector3(values.stoneRadius * 2.0f);
         look.color = {0.45f, 0.42f, 0.38f, 1.0f};
         object.SetActive(false);
@@ -71,7 +72,7 @@ void BuildStonePool(SceneContext& ctx, GameObject& pool, const SlingshotValues& 
 }
 
 void BuildSlingshot(SceneContext& ctx, GameObject& weapon, GameObject& pool, const SlingshotValues& values) {
-    Look(weapon, engine::MeshKind::Slingshot, {0.25f, 0.3f, 0.1f}, {0.55f, 0.36f, 0.2f, 1.0f});
+    Look(weapon, mesh_kinds::Slingshot(), {0.25f, 0.3f, 0.1f}, {0.55f, 0.36f, 0.2f, 1.0f});
     engine::Animator& animator = weapon.AddComponent<engine::Animator>();
     animator.SetController(MakeSlingshotController(values.drawTime, values.throwTime));
     GameObject& pouch = ctx.scene.CreateObject("StonePos", weapon);
@@ -83,7 +84,7 @@ void BuildSlingshot(SceneContext& ctx, GameObject& weapon, GameObject& pool, con
 }
 
 void BuildFirearm(SceneContext& ctx, GameObject& weapon, const WeaponEntry& entry) {
-    Look(weapon, engine::MeshKind::Firearm, {0.08f, 0.14f, entry.firearm.muzzle.z + 0.1f}, {0.2f, 0.2f, 0.22f, 1.0f});
+    Look(weapon, mesh_kinds::Firearm(), {0.08f, 0.14f, entry.firearm.muzzle.z + 0.1f}, {0.2f, 0.2f, 0.22f, 1.0f});
     GameObject& flash = ctx.scene.CreateObject("GunFire", weapon);
     flash.transform().SetLocalPosition(entry.firearm.muzzle);
     Look(flash, engine::MeshKind::Sphere, engine::Vector3(0.09f), {1.0f, 0.8f, 0.3f, 0.9f});

@@ -10,7 +10,7 @@
 #include "menus/panel_types.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_factory.h"
-#include "level/hud_sprites.h"
+#include "menus/hud_sprites.h"
 #include "menus/ui_common.h"
 #include "weapons/confirm.h"
 #include "weapons/guns_btn_in_menu.h"

@@ -6,7 +6,7 @@
 #include "platform/core/render_description.h"
 #include "platform/media/camera_stream.h"
 #include "platform/media/camera_streams.h"
-#include "platform/ui/screen.h"
+#include "platform/core/screen.h"
 
 using namespace engine;
 using arview_testing::ArScene;

@@ -8,7 +8,7 @@
 #include "arview_fixture.h"
 #include "platform/core/render_description.h"
 #include "platform/core/time.h"
-#include "platform/ui/screen.h"
+#include "platform/core/screen.h"
 
 using namespace engine;
 using arview_testing::ArScene;

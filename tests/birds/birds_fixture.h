@@ -16,7 +16,7 @@
 #include "birds/pigeon.h"
 #include "birds/see_gull.h"
 #include "level/game_state.h"
-#include "level/ui_manager.h"
+#include "hud/ui_manager.h"
 #include "menus/audio_player.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"

@@ -16,7 +16,7 @@
 #include "birds/see_gull.h"
 #include "game/game_session.h"
 #include "level/game_state.h"
-#include "menus/panel_level_info.h"
+#include "hud/panel_level_info.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "state/local_db.h"

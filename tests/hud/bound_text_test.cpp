@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hud_fixture.h"
-#include "level/event_base_text.h"
+#include "weapons/event_base_text.h"
 #include "platform/ui/ui_factory.h"
 
 using hud_tests::LevelSceneTest;

@@ -4,7 +4,7 @@
 #include "hud_fixture.h"
 #include "menus/error_panel.h"
 #include "menus/main_loading.h"
-#include "menus/panel_level_info.h"
+#include "hud/panel_level_info.h"
 #include "platform/ui/slider.h"
 
 using hud_tests::LevelSceneTest;
@@ -38,7 +38,7 @@ TEST_F(LevelSceneTest, RefreshShowsTheStoreEveryThreeTenthsOfASecond) {
     PressStart();
     h.Seconds(0.4);
     const std::string target = LocalDB::LevelTargetPigeons();
-    EXPECT_EQ(display().PigeonCount->text, "0 / " + target);
+    EXPECT_EQ(display().CountOf(EntityType::pigeon)->text, "0 / " + target);
     EXPECT_EQ(display().CounterTXT->text, LocalDB::CurrentTime());
     EXPECT_EQ(display().TotalCoins->text, LocalDB::PlayerCoin());
     EXPECT_EQ(display().GunAmmu_Colt->text, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::colt)));
@@ -50,28 +50,28 @@ TEST_F(LevelSceneTest, RefreshShowsTheStoreEveryThreeTenthsOfASecond) {
     LocalDB::KilledPigeon("1");
     LocalDB::CurrentLevelScore("5");
     h.Frame();
-    EXPECT_EQ(display().PigeonCount->text, "0 / " + target);
+    EXPECT_EQ(display().CountOf(EntityType::pigeon)->text, "0 / " + target);
     h.Seconds(0.31);
-    EXPECT_EQ(display().PigeonCount->text, "1 / " + target);
+    EXPECT_EQ(display().CountOf(EntityType::pigeon)->text, "1 / " + target);
     EXPECT_EQ(display().HeaderScore->text, "5");
 }
 
 TEST_F(LevelSceneTest, NothingIsRefreshedWhileTheLevelIsPaused) {
     StartLevel();
     // Paused by the mission panel before the first refresh: the texts keep what they show.
-    const std::string shown = display().PigeonCount->text;
+    const std::string shown = display().CountOf(EntityType::pigeon)->text;
     LocalDB::KilledPigeon("3");
     h.Frames(90);
-    EXPECT_EQ(display().PigeonCount->text, shown);
+    EXPECT_EQ(display().CountOf(EntityType::pigeon)->text, shown);
 
     PressStart();
     h.Seconds(0.35);
-    EXPECT_EQ(display().PigeonCount->text, "3 / " + LocalDB::LevelTargetPigeons());
+    EXPECT_EQ(display().CountOf(EntityType::pigeon)->text, "3 / " + LocalDB::LevelTargetPigeons());
 
     engine::Time::SetTimeScale(0.0f);
     LocalDB::KilledPigeon("4");
     h.Frames(90);
-    EXPECT_EQ(display().PigeonCount->text, "3 / " + LocalDB::LevelTargetPigeons());
+    EXPECT_EQ(display().CountOf(EntityType::pigeon)->text, "3 / " + LocalDB::LevelTargetPigeons());
 }
 
 TEST_F(LevelSceneTest, BackKeyDuringPlayOpensTheExitPanelAndASecondPressClosesIt) {
@@ -97,9 +97,9 @@ TEST_F(LevelSceneTest, BackKeyClosesAnOpenPanelWithoutRefreshingInThatFrame) {
         TapBackKey();
         EXPECT_FALSE(PanelShown(kind)) << Name(kind);
         EXPECT_FALSE(PanelShown(PanelsType::ExitPanel)) << "one press, one effect";
-        EXPECT_NE(display().CrowCount->text, killed + " / " + LocalDB::LevelTargetCrow()) << Name(kind);
+        EXPECT_NE(display().CountOf(EntityType::crow)->text, killed + " / " + LocalDB::LevelTargetCrow()) << Name(kind);
         h.Frame();
-        EXPECT_EQ(display().CrowCount->text, killed + " / " + LocalDB::LevelTargetCrow()) << Name(kind);
+        EXPECT_EQ(display().CountOf(EntityType::crow)->text, killed + " / " + LocalDB::LevelTargetCrow()) << Name(kind);
     }
 }
 

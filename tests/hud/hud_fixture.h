@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "level/finish_panel.h"
-#include "level/ui_manager.h"
+#include "hud/finish_panel.h"
+#include "hud/ui_manager.h"
 #include "menus/panel_navigator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"

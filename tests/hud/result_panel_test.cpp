@@ -79,5 +79,5 @@ TEST_F(ResultPanelTest, TheDisplayKeepsItsLastValuesOnceTheLevelHasEnded) {
     LocalDB::KilledPigeon("9");
     h.Frames(60);
     EXPECT_EQ(display().CounterTXT->text, shown);
-    EXPECT_NE(display().PigeonCount->text, "9 / 4");
+    EXPECT_NE(display().CountOf(EntityType::pigeon)->text, "9 / 4");
 }

@@ -11,7 +11,7 @@
 #include "level/game_state.h"
 #include "level/level_struct.h"
 #include "level/sence_manager.h"
-#include "level/ui_manager.h"
+#include "hud/ui_manager.h"
 #include "menus/audio_player.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -66,10 +66,8 @@ struct LevelSceneTest : ::testing::Test {
             GameState& state = s.CreateObject("GameState").AddComponent<GameState>();
             const char* names[] = {"PigeonIcon", "CrowIcon", "SeagullIcon", "EagleIcon"};
             for (size_t i = 0; i < icons.size(); ++i) icons[i] = &s.CreateObject(names[i]);
-            state.PigeonTarget = icons[0];
-            state.CrowTarget = icons[1];
-            state.SeagullTarget = icons[2];
-            state.EagleTarget = icons[3];
+            // In the bird table's order: pigeon, crow, seagull, eagle.
+            for (size_t i = 0; i < icons.size(); ++i) state.targetEntries[i] = icons[i];
         });
         h.engine().RegisterScene("Menu new", [](engine::Scene& s) { s.CreateObject("Menu"); });
         h.engine().LoadScene("Main");

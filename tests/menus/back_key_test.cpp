@@ -1,7 +1,7 @@
 // The back key of the menu, pressed as a player does: overlays close first, pages go back to
 // their previous panel, the root offers the exit panel, and nothing happens while the waiting
 // indicator shows; the message and update panels close before anything else.
-#include "level/ui_manager.h"
+#include "hud/ui_manager.h"
 #include "menus/error_panel.h"
 #include "menus/main_loading.h"
 #include "menus/update_panel.h"

@@ -8,7 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/pointer_events.h"
-#include "platform/ui/screen.h"
+#include "platform/core/screen.h"
 #include "platform/ui/ui_factory.h"
 #include "support/engine_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
-#include "platform/ui/screen.h"
+#include "platform/core/screen.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/ray.h"
-#include "platform/ui/rect.h"
+#include "platform/math/rect.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
-#include "platform/ui/rect.h"
+#include "platform/math/rect.h"
 
 namespace engine {
 

@@ -3,47 +3,44 @@
 // at the object's world placement, scaled by `size` and the object's scale, and poses the
 // animated kinds from the Animator on the same object (its state name and clip time).
 //
-// Kinds and the look the front end gives them:
+// Kinds: the engine names only its plain ones (None, Sphere, Box, Marker); the game registers
+// the kinds of its own things by name (a bird, a crate, a weapon), and the front end gives each
+// registered name its model. A name registered twice is the same kind.
 //   Sphere, Box          plain shapes of one colour, size = full extents
-//   Pigeon, Crow,        birds, about `size` long along +z, wings flapping; the Animator's
-//   Seagull, Eagle       state "Catched" folds the wings, "Glide" spreads them still
-//   TimeBox, ExplosionBox, ScoreBox   award crates with their symbol
-//   FeatherBurst         feathers scattering from the centre over the object's active time
-//   Explosion            a growing fireball of radius `size.x`
-//   Stone                a small rock
-//   Slingshot, Firearm   the weapons in the player's hand (drawn in front of the scene)
 //   Marker               nothing in play; a small cross when the front end shows guides
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/math/vector.h"
-#include "platform/ui/color.h"
-#include "platform/ui/color.h"  // Color, shared with the UI
+#include "platform/math/color.h"
 
 namespace engine {
 
 class Texture;
 
-enum class MeshKind {
-    None,
-    Sphere,
-    Box,
-    Pigeon,
-    Crow,
-    Seagull,
-    Eagle,
-    TimeBox,
-    ExplosionBox,
-    ScoreBox,
-    FeatherBurst,
-    Explosion,
-    Stone,
-    Slingshot,
-    Firearm,
-    Marker,
+struct MeshKind {
+    int id = 0;
+
+    static const MeshKind None;
+    static const MeshKind Sphere;
+    static const MeshKind Box;
+    static const MeshKind Marker;
+
+    friend bool operator==(MeshKind, MeshKind) = default;
 };
+
+inline constexpr MeshKind MeshKind::None{0};
+inline constexpr MeshKind MeshKind::Sphere{1};
+inline constexpr MeshKind MeshKind::Box{2};
+inline constexpr MeshKind MeshKind::Marker{3};
+
+// The kind registered under the name (made at the first registration).
+MeshKind RegisterMeshKind(std::string_view name);
+// The name of a kind: the registered one, or the plain kind's ("Sphere"); "" for an unknown id.
+std::string_view MeshKindName(MeshKind kind);
 
 class RenderDescription final : public Behaviour<RenderDescription> {
 public:

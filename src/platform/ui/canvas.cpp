@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/screen.h"
+#include "platform/core/screen.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/vector.h"
-#include "platform/ui/rect.h"
+#include "platform/math/rect.h"
 
 namespace engine {
 

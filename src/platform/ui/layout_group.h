@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/ui/rect.h"
+#include "platform/math/rect.h"
 
 namespace engine {
 

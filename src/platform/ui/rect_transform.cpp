@@ -4,7 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout_group.h"
-#include "platform/ui/screen.h"
+#include "platform/core/screen.h"
 #include "platform/ui/text.h"
 
 namespace engine {

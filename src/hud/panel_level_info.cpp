@@ -1,5 +1,5 @@
 // PanelLevelInfo: pausing the level behind the mission panel and filling it.
-#include "menus/panel_level_info.h"
+#include "hud/panel_level_info.h"
 
 #include <cfenv>
 #include <cmath>

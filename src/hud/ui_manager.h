@@ -5,8 +5,10 @@
 // and tells the owner that play wants the pointer while the level runs.
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "kinds/bird_table.h"
 #include "platform/core/component.h"
 
 namespace engine {
@@ -22,10 +24,8 @@ public:
     static UIManager* Instance;
     static constexpr float kRefreshInterval = 0.3f;
 
-    engine::Text* PigeonCount = nullptr;
-    engine::Text* EagleCount = nullptr;
-    engine::Text* SeeGullCount = nullptr;
-    engine::Text* CrowCount = nullptr;
+    // Kills against the target of each kind, in the bird table's order.
+    std::array<engine::Text*, kBirdKinds> KillCounts{};
     // The slingshot's ammunition text; the refresh leaves it alone.
     engine::Text* GunAmmu_Tirkaman = nullptr;
     engine::Text* GunAmmu_Colt = nullptr;
@@ -45,16 +45,18 @@ public:
     engine::Text* CounterTXT = nullptr;
     // Game time of the last refresh.
     float delay = 0.0f;
-    // The four targets as stored, read on the first frame.
-    std::string PegionTargetCount;
-    std::string CrowTargetCount;
-    std::string SeeGullTargetCount;
-    std::string EaglesTargetCount;
+    // The targets as stored, read on the first frame, in the bird table's order.
+    std::array<std::string, kBirdKinds> TargetCounts;
 
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    engine::Text* CountOf(EntityType kind) const {
+        const BirdKind* bird = BirdOf(kind);
+        return bird ? KillCounts[RowOf(*bird)] : nullptr;
+    }
 
     // Opens the result panel for a won or lost level.
     void ShowFinishUI(bool win);
@@ -65,5 +67,6 @@ public:
 private:
     // True when the back key's press was used up by closing a panel.
     bool AnswerBackKey();
+    void LevelFinished(bool win);
     void Refresh();
 };

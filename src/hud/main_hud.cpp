@@ -5,20 +5,21 @@
 #include <array>
 #include <string>
 
-#include "level/event_base_text.h"
-#include "level/finish_panel.h"
+#include "kinds/bird_table.h"
+#include "weapons/event_base_text.h"
+#include "hud/finish_panel.h"
 #include "level/game_state.h"
 #include "level/sence_manager.h"
-#include "level/ui_manager.h"
+#include "hud/ui_manager.h"
 #include "menus/panel_id.h"
-#include "menus/panel_level_info.h"
+#include "hud/panel_level_info.h"
 #include "menus/panel_navigator.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_factory.h"
-#include "level/hud_sprites.h"
+#include "menus/hud_sprites.h"
 #include "weapons/menu_weapons.h"
 #include "scenes/scene_parts.h"
 #include "menus/ui_common.h"
@@ -37,17 +38,6 @@ constexpr Color kDarkText = Color{0.12f, 0.12f, 0.16f, 1.0f};
 constexpr Color kChip = Color{0.05f, 0.07f, 0.10f, 0.55f};
 
 // The four bird kinds in the order of the result rows and the mission panel's entries.
-struct KindLook {
-    const char* name;
-    const char* icon;
-};
-constexpr std::array<KindLook, 4> kKinds{{
-    {"Pigeon", kSpriteIconPigeon},
-    {"Crow", kSpriteIconCrow},
-    {"Seagull", kSpriteIconSeagull},
-    {"Eagle", kSpriteIconEagle},
-}};
-
 template <class T>
 T* FindInScene(const engine::Scene& scene) {
     for (const auto& object : scene.objects()) {
@@ -106,8 +96,8 @@ GameObject& DressAsDialog(SceneContext& ctx, GameObject& panel, const Vector2& s
 }
 
 struct TargetEntries {
-    std::array<GameObject*, 4> entries{};
-    std::array<engine::Text*, 4> counts{};
+    std::array<GameObject*, kBirdKinds> entries{};
+    std::array<engine::Text*, kBirdKinds> counts{};
 };
 
 // Kills against targets, one entry per kind in a list that closes up over kinds the level
@@ -117,14 +107,14 @@ TargetEntries BuildTargets(SceneContext& ctx, GameObject& hud) {
     engine::VerticalLayoutGroup& layout = list.AddComponent<engine::VerticalLayoutGroup>();
     layout.spacing = 12.0f;
     TargetEntries out;
-    for (size_t i = 0; i < kKinds.size(); ++i) {
-        GameObject& entry = ui::CreateElement(ctx.scene, std::string(kKinds[i].name) + "Target", list);
+    for (size_t i = 0; i < kBirdTable.size(); ++i) {
+        GameObject& entry = ui::CreateElement(ctx.scene, std::string(kBirdTable[i].title) + "Target", list);
         engine::RectTransform& rect = *entry.GetComponent<engine::RectTransform>();
         rect.anchorMin = {0.0f, 0.0f};
         rect.anchorMax = {1.0f, 0.0f};
         rect.sizeDelta = {0.0f, 84.0f};
         ui::AddImage(entry, kSpriteHudChip, kChip).raycastTarget = false;
-        AddIcon(ctx, entry, "Icon", kKinds[i].icon, {0.0f, 0.5f}, {10.0f, 0.0f}, {72.0f, 72.0f});
+        AddIcon(ctx, entry, "Icon", kBirdTable[i].icon, {0.0f, 0.5f}, {10.0f, 0.0f}, {72.0f, 72.0f});
         out.counts[i] = &AddLabel(ctx, entry, "Count", "0 / 0", {0.0f, 0.5f}, {96.0f, 0.0f}, {190.0f, 72.0f}, 44,
                                   kHudText, engine::TextAnchor::MiddleLeft, true);
         // Hidden until the level controller shows the kinds the level asks for.
@@ -261,8 +251,8 @@ void BuildResultPanel(SceneContext& ctx, UIManager& display) {
 
     GameObject& rows = ui::CreateElement(ctx.scene, "Rows", box, {0.5f, 0.0f}, {0.0f, 150.0f}, {560.0f, 380.0f});
     rows.AddComponent<engine::VerticalLayoutGroup>().spacing = 10.0f;
-    for (const KindLook& kind : kKinds) {
-        GameObject& row = ui::CreateElement(ctx.scene, kind.name, rows);
+    for (const BirdKind& kind : kBirdTable) {
+        GameObject& row = ui::CreateElement(ctx.scene, kind.title, rows);
         engine::RectTransform& rect = *row.GetComponent<engine::RectTransform>();
         rect.anchorMin = {0.0f, 0.0f};
         rect.anchorMax = {1.0f, 0.0f};
@@ -316,8 +306,8 @@ void BuildMissionPanel(SceneContext& ctx, UIManager& display) {
 
     GameObject& targets = ui::CreateElement(ctx.scene, "Targets", box, {0.0f, 0.0f}, {80.0f, 210.0f}, {520.0f, 380.0f});
     targets.AddComponent<engine::VerticalLayoutGroup>().spacing = 10.0f;
-    for (size_t i = 0; i < kKinds.size(); ++i) {
-        GameObject& entry = ui::CreateElement(ctx.scene, kKinds[i].name, targets);
+    for (size_t i = 0; i < kBirdTable.size(); ++i) {
+        GameObject& entry = ui::CreateElement(ctx.scene, kBirdTable[i].title, targets);
         engine::RectTransform& rect = *entry.GetComponent<engine::RectTransform>();
         rect.anchorMin = {0.0f, 0.0f};
         rect.anchorMax = {1.0f, 0.0f};
@@ -325,7 +315,7 @@ void BuildMissionPanel(SceneContext& ctx, UIManager& display) {
         // Child 0: the count; child 1: the kind's picture; child 2: the mark of a kind without target.
         GameObject& count = ui::CreateElement(ctx.scene, "Count", entry, {0.0f, 0.5f}, {110.0f, 0.0f}, {360.0f, 80.0f});
         ui::AddText(count, "", 50, kDarkText, engine::TextAnchor::MiddleLeft).fontStyle = engine::FontStyle::Bold;
-        AddIcon(ctx, entry, "Icon", kKinds[i].icon, {0.0f, 0.5f}, {10.0f, 0.0f}, {80.0f, 80.0f});
+        AddIcon(ctx, entry, "Icon", kBirdTable[i].icon, {0.0f, 0.5f}, {10.0f, 0.0f}, {80.0f, 80.0f});
         AddIcon(ctx, entry, "NoTarget", kSpriteMarkNone, {1.0f, 0.5f}, {-10.0f, 0.0f}, {60.0f, 60.0f});
         mission.AllBirdTarget[i] = &entry;
     }
@@ -355,17 +345,11 @@ void BuildMainHud(SceneContext& ctx) {
     display.navigator = ctx.navigator;
 
     const TargetEntries targets = BuildTargets(ctx, hud);
-    display.PigeonCount = targets.counts[0];
-    display.CrowCount = targets.counts[1];
-    display.SeeGullCount = targets.counts[2];
-    display.EagleCount = targets.counts[3];
+    display.KillCounts = targets.counts;
     // The level controller shows the entries of the kinds the level asks for; it is created
     // before this display, and its scene has not started, so its fields are still free to set.
     if (GameState* state = FindInScene<GameState>(ctx.scene)) {
-        state->PigeonTarget = targets.entries[0];
-        state->CrowTarget = targets.entries[1];
-        state->SeagullTarget = targets.entries[2];
-        state->EagleTarget = targets.entries[3];
+        state->targetEntries = targets.entries;
     }
 
     BuildClock(ctx, hud, display);

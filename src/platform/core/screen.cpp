@@ -1,5 +1,5 @@
 // The screen size lives with the running engine, so every run starts at the default.
-#include "platform/ui/screen.h"
+#include "platform/core/screen.h"
 
 #include <algorithm>
 

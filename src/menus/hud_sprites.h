@@ -6,10 +6,6 @@
 
 inline constexpr const char* kSpriteHudChip = "HudChip";
 inline constexpr const char* kSpriteSliderTrack = "SliderTrack";
-inline constexpr const char* kSpriteIconPigeon = "IconPigeon";
-inline constexpr const char* kSpriteIconCrow = "IconCrow";
-inline constexpr const char* kSpriteIconSeagull = "IconSeagull";
-inline constexpr const char* kSpriteIconEagle = "IconEagle";
 inline constexpr const char* kSpriteIconClock = "IconClock";
 inline constexpr const char* kSpriteIconScore = "IconScore";
 inline constexpr const char* kSpriteIconCoin = "IconCoin";

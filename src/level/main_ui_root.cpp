@@ -6,7 +6,7 @@
 #include "menus/panel_navigator.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_factory.h"
-#include "scenes/game_content.h"
+#include "menus/panel_catalog.h"
 #include "scenes/scene_parts.h"
 #include "menus/ui_common.h"
 

@@ -1,11 +1,11 @@
 // UIManager: the back key, the 0.3 s refresh of the in-game display and the result panel.
-#include "level/ui_manager.h"
+#include "hud/ui_manager.h"
 
 #include <cmath>
 #include <optional>
 
 #include "level/application_methods.h"
-#include "level/finish_panel.h"
+#include "hud/finish_panel.h"
 #include "level/game_state.h"
 #include "menus/back_key_ranks.h"
 #include "menus/panel_navigator.h"
@@ -49,6 +49,7 @@ std::optional<float> ParseSeconds(const std::string& text) {
 
 void UIManager::Awake() {
     Instance = this;
+    GameState::OnLevelFinished.Add(this, &UIManager::LevelFinished);
     if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) {
         input->AddBackKeyClaim(this, back_key_rank::kDisplay, [this] { return isActiveAndEnabled(); });
         input->SetPlay(this, [] { return GameState::Instance && GameState::Instance->result() < 0; });
@@ -57,10 +58,7 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
     // The level controller stored the targets while it was created.
-    PegionTargetCount = LocalDB::LevelTargetPigeons();
-    CrowTargetCount = LocalDB::LevelTargetCrow();
-    SeeGullTargetCount = LocalDB::LevelTargetSeagull();
-    EaglesTargetCount = LocalDB::LevelTargetEagles();
+    for (const BirdKind& bird : kBirdTable) TargetCounts[RowOf(bird)] = bird.Target();
     // The mission panel pauses the level shortly after it opens, until the player starts.
     if (panelLevelInfo) panelLevelInfo->SetActive(true);
 }
@@ -97,10 +95,9 @@ bool UIManager::AnswerBackKey() {
 }
 
 void UIManager::Refresh() {
-    Show(PigeonCount, LocalDB::KilledPigeon() + " / " + PegionTargetCount);
-    Show(EagleCount, LocalDB::KilledEagles() + " / " + EaglesTargetCount);
-    Show(SeeGullCount, LocalDB::KilledSeeGull() + " / " + SeeGullTargetCount);
-    Show(CrowCount, LocalDB::KilledCrow() + " / " + CrowTargetCount);
+    for (const BirdKind& bird : kBirdTable) {
+        Show(KillCounts[RowOf(bird)], bird.Killed() + " / " + TargetCounts[RowOf(bird)]);
+    }
 
     Show(GunAmmu_Colt, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::colt)));
     Show(GunAmmu_Shotgun, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::shotgun)));
@@ -122,6 +119,10 @@ void UIManager::Refresh() {
     Show(CounterTXT, left);
 }
 
+void UIManager::LevelFinished(bool win) {
+    if (Instance == this) ShowFinishUI(win);
+}
+
 void UIManager::ShowFinishUI(bool win) {
     shownResult = win ? 1 : 0;
     StopAllCoroutines();
@@ -133,6 +134,7 @@ void UIManager::ShowFinishUI(bool win) {
 }
 
 void UIManager::OnDestroy() {
+    GameState::OnLevelFinished.Remove(this, &UIManager::LevelFinished);
     if (engine::InputOwner* input = engine::InputOwner::Of(gameObject().scene())) input->Remove(this);
     if (Instance == this) Instance = nullptr;
 }

@@ -1,4 +1,4 @@
-// Colours of UI elements: red, green, blue and alpha from 0 to 1.
+// Colours (of the interface and of drawings): red, green, blue and alpha from 0 to 1.
 #pragma once
 
 namespace engine {

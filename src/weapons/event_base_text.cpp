@@ -1,5 +1,5 @@
 // EventBaseText: registering with the store's events and showing what they announce.
-#include "level/event_base_text.h"
+#include "weapons/event_base_text.h"
 
 #include "menus/graphic_bank.h"
 #include "platform/core/game_object.h"

@@ -1,4 +1,5 @@
-// An axis-aligned rectangle of the UI: origin at the top-left, x to the right, y downwards.
+// An axis-aligned rectangle on the screen (the UI, a camera's viewport): origin at the top-left,
+// x to the right, y downwards.
 #pragma once
 
 #include "platform/math/vector.h"

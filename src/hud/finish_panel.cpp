@@ -1,5 +1,5 @@
 // FinishPanel: filling the result panel from the store.
-#include "level/finish_panel.h"
+#include "hud/finish_panel.h"
 
 #include <cstdint>
 #include <optional>
