@@ -31,13 +31,6 @@ constexpr PanelObjectCall kToggle = &panelNavigator::ShowPanelOverlay;
 const engine::Vector2 kWideButton{460.0f, 110.0f};
 const engine::Color kInk = engine::Color::FromRgb(0x2B2116);
 
-panelNavigator* FindNavigator(SceneContext& ctx) {
-    for (const auto& object : ctx.scene.objects()) {
-        if (auto* navigator = object->GetComponent<panelNavigator>()) return navigator;
-    }
-    return nullptr;
-}
-
 void AddHeading(SceneContext& ctx, engine::GameObject& parent, std::string title, std::string subtitle, float top) {
     engine::GameObject& heading = ui::CreateElement(ctx.scene, "Title", parent, {0.5f, 0.0f}, {0.0f, top}, {1200.0f, 90.0f});
     ui::AddText(heading, std::move(title), 60, kInk).fontStyle = engine::FontStyle::Bold;
@@ -150,7 +143,7 @@ void BuildPasswordChange(SceneContext& ctx, panelNavigator& navigator) {
 }  // namespace
 
 void BuildMenuAccounts(SceneContext& ctx) {
-    panelNavigator* navigator = FindNavigator(ctx);
+    panelNavigator* navigator = ctx.navigator;
     for (PanelsType kind : {PanelsType::Guest, PanelsType::LoginPanel, PanelsType::registerPanel, PanelsType::Account,
                             PanelsType::UpdatePassword}) {
         if (!navigator || !FindPanelObject(ctx, kind)) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/ui/color.h"
+#include "platform/math/color.h"
 
 namespace engine {
 class Image;
