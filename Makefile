@@ -20,6 +20,7 @@ test: build
 
 bench: build
 	@$(BUILD)/featherfall_bench
+	@$(BUILD)/featherfall_server_bench
 
 play: build
 	@bash scripts/play $(BUILD)

@@ -1,0 +1,18 @@
+// Chooses the storage backend.
+#include "storage_factory.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "sqlite_storage.h"
+
+namespace backend {
+
+std::unique_ptr<Storage> MakeStorage(const Settings& settings) {
+  const int connections = std::clamp(settings.workers, 2, 64);
+  if (!settings.database.empty())
+    throw std::runtime_error("PostgreSQL is not built into this server");
+  return std::make_unique<SqliteStorage>(settings.dataDir / "featherfall.db", connections);
+}
+
+}  // namespace backend

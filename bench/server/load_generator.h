@@ -1,0 +1,31 @@
+// A small HTTP/1.1 load generator for the game server's benchmark: a fixed number of keep-alive
+// connections to 127.0.0.1, each on its own thread, sending requests until a request count or a
+// time limit is reached, and timing every exchange.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace server_bench {
+
+struct LoadResult {
+  long requests = 0;   // answered exchanges
+  long failures = 0;   // answers other than 200, or broken connections
+  double seconds = 0;
+  double p50Ms = 0;
+  double p99Ms = 0;
+  double RequestsPerSecond() const { return seconds > 0 ? requests / seconds : 0; }
+};
+
+// request(connection, n) gives the whole HTTP request text of a connection's n-th exchange.
+using RequestMaker = std::function<std::string(int connection, long n)>;
+
+LoadResult RunLoad(int port, int connections, long totalRequests,
+                   std::chrono::seconds timeLimit, const RequestMaker& request);
+
+// A POST of a URL-encoded form, keeping the connection alive.
+std::string FormRequest(const std::string& path, const std::string& body);
+std::string GetRequest(const std::string& path);
+
+}  // namespace server_bench

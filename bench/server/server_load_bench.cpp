@@ -1,0 +1,159 @@
+// featherfall_server_bench: the game server under load on loopback. Side by side in one run, at
+// 64 connections: a trivial endpoint (the HTTP layer's own ceiling), TopScore with 100,000
+// accounts, and setScore. Each run is bounded in requests and in time.
+#include <httplib.h>
+
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "game_server.h"
+#include "load_generator.h"
+#include "mailer.h"
+#include "settings.h"
+#include "sqlite_storage.h"
+
+namespace {
+
+using namespace server_bench;
+
+const int kConnections = std::getenv("FF_BENCH_CONNECTIONS") ? std::atoi(std::getenv("FF_BENCH_CONNECTIONS")) : 64;
+constexpr int kAccounts = 100000;
+
+std::string LevelScores(int score) {
+  nlohmann::ordered_json groups = nlohmann::ordered_json::array();
+  for (int g = 0; g < 4; ++g) {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (int l = 0; l < 15; ++l) levels.push_back(g == 0 && l == 0 ? std::to_string(score) : "-1");
+    groups.push_back(levels);
+  }
+  return nlohmann::ordered_json{{"AllGroups", groups}}.dump();
+}
+
+std::string GunInfo() {
+  nlohmann::ordered_json guns = nlohmann::ordered_json::array();
+  for (const char* kind : {"tirkaman", "colt", "shotgun", "ak47", "m4"})
+    guns.push_back({{"type", kind}, {"defaultAmmo", "20"}, {"state", "open"}, {"price", "100"},
+                    {"GunUnlockGroup", "0"}, {"newAmmoPrice", "5"}});
+  return nlohmann::ordered_json{{"AllGuns", guns}}.dump();
+}
+
+std::string Encode(const std::string& text) { return httplib::detail::encode_query_param(text); }
+
+void Report(const char* name, const LoadResult& r) {
+  std::printf("%-34s %9ld %8ld %10.0f %9.3f %9.3f\n", name, r.requests, r.failures,
+              r.RequestsPerSecond(), r.p50Ms, r.p99Ms);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // One exchange alone ("health", "TopScore" or "setScore"), for profiling; all by default.
+  const std::string only = argc > 1 ? argv[1] : "";
+  auto wanted = [&](const char* name) { return only.empty() || only == name; };
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("featherfall-server-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+
+  backend::Settings settings;
+  settings.dataDir = folder;
+  settings.bind = "127.0.0.1";
+  settings.accessLog = false;
+  settings.workers = std::max(16, 8 * static_cast<int>(std::thread::hardware_concurrency()));
+  std::string error;
+  auto endpoints =
+      backend::ReadEndpointTable(std::filesystem::path(FF_BENCH_CONTENT_DIR) / "endpoints.json",
+                                 &error);
+  if (!endpoints) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+
+  int status = 0;
+  {
+    backend::SqliteStorage storage(folder / "featherfall.db",
+                                   std::clamp(settings.workers, 2, 64));
+    std::printf("seeding %d accounts with progress...\n", kAccounts);
+    std::fflush(stdout);
+    {
+      std::mt19937 random(7);
+      std::vector<backend::NewAccount> accounts;
+      std::vector<backend::Progress> progress;
+      const std::string guns = GunInfo();
+      for (int i = 0; i < kAccounts; ++i) {
+        const int score = static_cast<int>(random() % 20000);
+        accounts.push_back({"uuid-" + std::to_string(i), "Player" + std::to_string(i), "", "", "",
+                            false, ""});
+        progress.push_back({0, 0, LevelScores(score), guns, score, 100, 1});
+      }
+      storage.SeedAccounts(accounts, progress);
+    }
+    backend::MaildirMailer mailer(folder / "mail", settings.mailFrom);
+    settings.port = 0;  // a free port; no mail is sent, so no link needs to name it
+    backend::GameServer server(settings, *endpoints, storage, mailer);
+    const int port = server.Bind();
+    std::thread serving([&] { server.Serve(); });
+    while (!server.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    // One signed-in guest per connection, as many devices uploading at once.
+    std::vector<std::string> uploads;
+    const std::string levels = Encode(LevelScores(400)), guns = Encode(GunInfo());
+    for (int c = 0; c < kConnections; ++c) {
+      auto reply = server.Service().Guest({{"deviceUniqueIdentifier", "bench-" + std::to_string(c)}});
+      uploads.push_back("uuid=" + reply.body["uuid"].get<std::string>() +
+                        "&api_token=" + reply.body["api_token"].get<std::string>() +
+                        "&currentLevelIndex=1&currentGroupIndex=0&levelScores=" + levels +
+                        "&totalScore=");
+    }
+    const std::string uploadTail = "&playerCoin=120&gunInfo=" + guns + "&run=3";
+
+    const std::string topScore = endpoints->PathOf("TopScore");
+    const std::string setScore = endpoints->PathOf("setScore");
+    auto trivial = [](int, long) { return GetRequest("/health"); };
+    // The game asks for pages 1 to 10 (its last page), so the load spreads over them.
+    auto top = [&](int c, long n) {
+      return FormRequest(topScore, "page=" + std::to_string((c + n) % 10 + 1));
+    };
+    auto upload = [&](int c, long n) {
+      return FormRequest(setScore, uploads[static_cast<size_t>(c)] +
+                                       std::to_string(400 + n) + uploadTail);
+    };
+
+    // A short warm-up of each path, then the measured runs.
+    RunLoad(port, kConnections, 5000, std::chrono::seconds(10), trivial);
+    RunLoad(port, kConnections, 5000, std::chrono::seconds(10), top);
+    RunLoad(port, kConnections, 2000, std::chrono::seconds(10), upload);
+
+    std::printf("\n%d connections on 127.0.0.1, %d accounts, %d server workers\n", kConnections,
+                kAccounts, settings.workers);
+    std::printf("%-34s %9s %8s %10s %9s %9s\n", "exchange", "requests", "failed", "req/s",
+                "p50 ms", "p99 ms");
+    LoadResult ceiling, ranking, uploading;
+    if (wanted("health")) {
+      ceiling = RunLoad(port, kConnections, 400000, std::chrono::seconds(20), trivial);
+      Report("GET /health (HTTP layer ceiling)", ceiling);
+    }
+    if (wanted("TopScore")) {
+      ranking = RunLoad(port, kConnections, 200000, std::chrono::seconds(20), top);
+      Report("POST TopScore (pages 1-10)", ranking);
+    }
+    if (wanted("setScore")) {
+      uploading = RunLoad(port, kConnections, 60000, std::chrono::seconds(20), upload);
+      Report("POST setScore (64 accounts)", uploading);
+    }
+    if (only.empty()) {
+      const double share = ranking.RequestsPerSecond() / ceiling.RequestsPerSecond();
+      std::printf("\nTopScore at %.0f%% of the ceiling (goal: at least 50%%), p99 %.3f ms (goal: "
+                  "under 5 ms)\n",
+                  100 * share, ranking.p99Ms);
+    }
+    if (ceiling.failures || ranking.failures || uploading.failures) status = 1;
+    server.Stop();
+    serving.join();
+  }
+  std::filesystem::remove_all(folder);
+  return status;
+}
