@@ -22,3 +22,9 @@ foreach(dir ${TEST_DIRS})
   add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endforeach()
+
+# The account tests run the game server as a process of their own.
+if(TARGET test_accounts AND TARGET featherfall-server)
+  add_dependencies(test_accounts featherfall-server)
+  target_compile_definitions(test_accounts PRIVATE FF_SERVER_BINARY="$<TARGET_FILE:featherfall-server>")
+endif()

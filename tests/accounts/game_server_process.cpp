@@ -13,6 +13,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -73,11 +74,13 @@ bool GameServerProcess::Start(std::string* error) {
     const std::filesystem::path config = folder_ / "server.json";
     std::ofstream(config) << R"({"passwordHashOpsLimit": 1, "passwordHashMemLimit": 8192})";
     const std::filesystem::path output = folder_ / "output.txt";
-    std::vector<std::string> args{std::string(FF_BUILD_DIR) + "/featherfall-server",
+    std::vector<std::string> args{FF_SERVER_BINARY,
                                   "--data-dir", (folder_ / "data").string(),
                                   "--bind", "127.0.0.1",
                                   "--port", std::to_string(port_),
-                                  "--config", config.string()};
+                                  "--config", config.string(),
+                                  // Links in mails point at this very address.
+                                  "--public-url", "http://127.0.0.1:" + std::to_string(port_)};
     std::vector<char*> raw;
     for (std::string& a : args) raw.push_back(a.data());
     raw.push_back(nullptr);
@@ -121,19 +124,56 @@ std::vector<std::string> GameServerProcess::Mails() const {
     return mails;
 }
 
-int GameServerProcess::Follow(const std::string& url) const {
-    if (url.rfind(origin() + "/", 0) != 0) return 0;
+namespace {
+
+size_t Collect(char* data, size_t size, size_t count, void* into) {
+    static_cast<std::string*>(into)->append(data, size * count);
+    return size * count;
+}
+
+// One exchange with the server: GET, or POST with the body when there is one.
+GameServerProcess::Reply Exchange(const std::string& url, const std::string* body) {
+    GameServerProcess::Reply reply;
     CURL* curl = curl_easy_init();
-    if (!curl) return 0;
+    if (!curl) return reply;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-    // The page itself is not read here; its status tells whether the link worked.
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
-    long status = 0;
-    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    if (body) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->c_str());
+    if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
     curl_easy_cleanup(curl);
-    return static_cast<int>(status);
+    return reply;
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            static const char* kHex = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int GameServerProcess::Follow(const std::string& url) const {
+    if (url.rfind(origin() + "/", 0) != 0) return 0;
+    return static_cast<int>(Exchange(url, nullptr).status);
+}
+
+GameServerProcess::Reply GameServerProcess::Post(const std::string& endpoint,
+                                                 const std::vector<std::pair<std::string, std::string>>& form) const {
+    std::string body;
+    for (const auto& [name, value] : form) body += (body.empty() ? "" : "&") + Escaped(name) + "=" + Escaped(value);
+    return Exchange(origin() + "/api/" + endpoint, &body);
 }
 
 std::string LinkIn(const std::string& mail, const std::string& prefix) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace account_tests {
@@ -27,6 +28,13 @@ public:
     std::vector<std::string> Mails() const;
     // GETs a full address of this server (a link of a mail); the answer's status, 0 for none.
     int Follow(const std::string& url) const;
+
+    struct Reply {
+        long status = 0;  // 0 when no answer came
+        std::string body;
+    };
+    // POSTs a URL-encoded form to an endpoint of the endpoint table, by its path ("register").
+    Reply Post(const std::string& endpoint, const std::vector<std::pair<std::string, std::string>>& form) const;
 
 private:
     std::filesystem::path folder_;
