@@ -1,6 +1,8 @@
 // The procedural pictures of the UI.
 #include "desktop/sprite_painter.h"
 
+#include "desktop/edge_arrow_painter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -295,6 +297,8 @@ void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max
         }
     } else if (name == "Spinner") {
         Spinner(list, SquareIn(min, max), tint, state.time);
+    } else if (PaintEdgeArrow(list, name, min, max, tint, state.time)) {
+        // The arrow to a bird out of view, painted by the call.
     } else {
         // A plain rounded area of the image's colour.
         list.AddRectFilled(min, max, Col(ImVec4(1, 1, 1, 1), tint, shade), std::min(height * 0.15f, 24.0f));

@@ -1,6 +1,8 @@
 // Registers the two scenes; each is built by its subsystems' builders in a fixed order.
 #include "accounts/account_panels.h"
 #include "platform/core/engine.h"
+#include "birds/target_arrow.h"
+#include "level/level_music.h"
 #include "scenes/game_content.h"
 #include "weapons/first_run.h"
 #include "weapons/menu_weapons.h"
@@ -24,6 +26,8 @@ void RegisterGameScenes(const GameContent& content) {
         BuildLevelSpine(ctx);
         BuildMainWeapons(ctx);
         BuildMainBirds(ctx);
+        BuildLevelMusic(ctx);
         BuildMainHud(ctx);
+        BuildTargetArrow(ctx);
     });
 }
