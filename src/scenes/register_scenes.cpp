@@ -1,5 +1,6 @@
 // Registers the two scenes; each is built by its subsystems' builders in a fixed order.
 #include "accounts/account_panels.h"
+#include "selection/selection_builder.h"
 #include "platform/core/engine.h"
 #include "birds/target_arrow.h"
 #include "level/level_music.h"
@@ -18,6 +19,7 @@ void RegisterGameScenes(const GameContent& content) {
         BuildMenuUi(ctx);
         BuildMenuAccounts(ctx);
         BuildMenuWeapons(ctx);
+        BuildMenuSelection(ctx);
     });
     engine.RegisterScene("Main", [&content](engine::Scene& scene) {
         SceneContext ctx{scene, content};
