@@ -8,7 +8,7 @@
 #include "menus/panel_navigator.h"
 #include "platform/core/log.h"
 #include "platform/ui/input_field.h"
-#include "server/error.h"
+#include "menus/error.h"
 #include "state/initializer.h"
 #include "state/local_db.h"
 

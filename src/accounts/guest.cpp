@@ -5,7 +5,7 @@
 #include "accounts/account_server.h"
 #include "menus/error_panel.h"
 #include "menus/panel_navigator.h"
-#include "server/error.h"
+#include "menus/error.h"
 #include "state/local_db.h"
 
 void Guest::GuestInvoker() { signIn_ = StartCoroutine(PlayAsGuest()); }

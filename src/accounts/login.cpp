@@ -9,7 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/data/json.h"
 #include "platform/ui/input_field.h"
-#include "server/error.h"
+#include "menus/error.h"
 #include "state/local_db.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "menus/error_panel.h"
 #include "menus/panel_navigator.h"
 #include "platform/ui/input_field.h"
-#include "server/error.h"
+#include "menus/error.h"
 #include "state/local_db.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "menus/error_panel.h"
 #include "platform/core/log.h"
-#include "server/error.h"
+#include "menus/error.h"
 
 RegularExp* RegularExp::Instance = nullptr;
 

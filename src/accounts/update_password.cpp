@@ -14,7 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
-#include "server/error.h"
+#include "menus/error.h"
 #include "state/local_db.h"
 
 namespace {

@@ -26,6 +26,21 @@ protected:
         h.Frame();
     }
 
+    // The menu as the game builds it, with the run-long components and the exchange routine
+    // and its endpoint table (without the start-up checks), on the given content.
+    void OpenAccountsMenuOn(const GameContent& content) {
+        h.engine().RegisterScene("Menu new", [this, &content](engine::Scene& scene) {
+            ctx = std::make_unique<SceneContext>(SceneContext{scene, content});
+            BuildInitializer(*ctx);
+            BuildMenuStartup(*ctx);
+            BuildMenuUi(*ctx);
+            BuildMainServer(*ctx);
+            BuildMenuAccounts(*ctx);
+        });
+        h.engine().LoadScene("Menu new");
+        h.Frame();
+    }
+
     // The watched field of a row ("Username", "Box/NewPassword") of a panel.
     CheckInput& Field(PanelsType panel, const char* row) {
         CheckInput* check = Element(Panel(panel), row).GetComponent<CheckInput>();

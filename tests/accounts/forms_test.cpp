@@ -14,7 +14,7 @@
 #include "accounts/update_password.h"
 #include "accounts_fixture.h"
 #include "menus/error_panel.h"
-#include "server/error.h"
+#include "menus/error.h"
 
 using account_tests::AccountsTest;
 using E = Error::errors;

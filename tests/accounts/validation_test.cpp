@@ -12,7 +12,7 @@
 #include "accounts_fixture.h"
 #include "menus/error_panel.h"
 #include "platform/data/regex.h"
-#include "server/error.h"
+#include "menus/error.h"
 
 using account_tests::AccountsTest;
 using Kind = Collection::InputTypes;
