@@ -39,7 +39,7 @@ int RunHeadless(const GameOptions& options) {
         return GameSession::kExitCannotStart;
     }
     engine::Engine& engine = session->engine();
-    if (options.autoplay) PlayerBot::Attach(engine);
+    if (options.autoplay) PlayerBot::Attach(engine, options.skill);
     const double frame = 1.0 / options.fps;
     const double startTime = engine.time();
     unsigned long long frames = 0;

@@ -37,7 +37,7 @@ const char* UsageText() {
            "  --seconds S     stop after S seconds of game time; --frames N after N frames\n"
            "  --fps F         frames per second of game time (default 60)\n"
            "  --seed N        seed the game's random source so a run repeats exactly\n"
-           "  --autoplay      let the player bot play\n";
+           "  --autoplay      let the player bot play (--autoplay=casual: as a player new to the game)\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -54,6 +54,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg.starts_with("--autoplay=")) {
+            const std::optional<BotSkill> skill = BotSkillFromName(std::string_view(arg).substr(11));
+            if (!skill) return fail("--autoplay= needs skilled or casual");
+            o.autoplay = true;
+            o.skill = *skill;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--data-dir") {

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "game/bot_skill.h"
 #include "game/game_session.h"
 
 
 struct GameOptions {
     bool headless = false;
     bool autoplay = false;
+    BotSkill skill = BotSkill::skilled;    // --autoplay=casual
     std::string dataDir;                   // empty: the user's data folder
     std::optional<LevelChoice> level;      // --level G:L
     std::optional<double> seconds;         // --seconds S of game time

@@ -19,6 +19,8 @@
 #include "platform/core/time.h"
 #include "platform/data/json.h"
 #include "platform/core/screen.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 namespace desktop {
 namespace {
@@ -112,7 +114,7 @@ int DesktopGame::Run() {
     engine::Engine& engine = session_.engine();
     const std::optional<unsigned long long> frameLimit = options_.benchFrames ? options_.benchFrames : options_.frames;
     if (frameLimit) stats_.Reserve(static_cast<size_t>(*frameLimit));
-    if (options_.autoplay || options_.benchFrames) PlayerBot::Attach(engine);
+    if (options_.autoplay || options_.benchFrames) PlayerBot::Attach(engine, options_.skill);
 
     double last = Now();
     unsigned long long frames = 0;
@@ -239,6 +241,13 @@ void DesktopGame::Render() {
                 texts.push_back({{"name", box.name}, {"text", box.text}, {"box", {box.x, box.y, box.width, box.height}}});
             }
             report["texts"] = texts;
+            // The arrow to a target bird out of view, when it shows.
+            if (engine::GameObject* arrow = engine::GameObject::Find("EdgeArrow")) {
+                const engine::Rect box = engine::RectOf(*arrow).screenRect();
+                const auto* image = arrow->GetComponent<engine::Image>();
+                report["arrow"] = {{"sprite", image ? image->sprite.name : std::string()},
+                                   {"box", {box.x, box.y, box.width, box.height}}};
+            }
             std::printf("%s\n", report.dump().c_str());
             std::fflush(stdout);
         }

@@ -48,72 +48,134 @@ struct PartStart {
     }
 };
 
-// One wing on the left (-x) side from its shoulder; the right one is its mirror.
-void Wing(MeshBuilder& b, const BirdLook& look, const glm::vec3& shoulder, float side) {
+// One feather: a vane from its root to its tip, `width` across, with a rounded end; `side`
+// points across the vane. Drawn as a strip so a row of them reads as separate feathers.
+void FeatherBlade(MeshBuilder& b, const glm::vec3& root, const glm::vec3& tip, const glm::vec3& across, float width,
+                  const glm::vec3& color) {
+    const glm::vec3 half = across * (width * 0.5f);
+    const glm::vec3 shoulder = root + (tip - root) * 0.8f;
+    b.Quad(root - half * 0.7f, root + half * 0.7f, shoulder + half, shoulder - half, color);
+    b.Triangle(shoulder - half, shoulder + half, tip, color);
+    // The shaft, a shade darker, slightly proud of the vane.
+    const glm::vec3 lift(0.0f, 0.004f, 0.0f);
+    b.Triangle(root + lift - half * 0.08f, root + lift + half * 0.08f, tip + lift, color * 0.72f);
+}
+
+// One wing on the given side (-1 left, +1 right) from its shoulder: the arm (coverts over a
+// row of secondaries, with a rounded leading edge), and the hand from the wrist (primaries,
+// fanned apart into fingers on crows and eagles). The hand is its own part so it can bend
+// further than the arm in the beat.
+void Wing(MeshBuilder& b, PartStart& parts, const BirdLook& look, const glm::vec3& shoulder, float side) {
     const float span = look.wingSpan;
     const glm::vec3 wing = Rgb(look.wing);
     const glm::vec3 tip = Rgb(look.wingTip);
     auto at = [&](float out, float along, float lift) { return shoulder + glm::vec3(side * out, lift, along); };
-    const float half = look.wingRootChord * 0.5f;
-    const float mid = span * 0.55f;
-    const float midChord = (look.wingRootChord + look.wingTipChord) * 0.5f;
-    const float midSweep = look.wingSweep * 0.45f;
-    // Inner wing, slightly raised at the wrist, then the hand.
-    b.Quad(at(0.0f, half, 0.0f), at(0.0f, -half, 0.0f), at(mid, -midSweep - midChord * 0.6f, 0.02f),
-           at(mid, -midSweep + midChord * 0.4f, 0.02f), wing);
-    if (look.fingers > 0) {
-        const float tipSweep = look.wingSweep;
-        const float root = -midSweep - midChord * 0.6f;
-        const float front = -midSweep + midChord * 0.4f;
-        b.Quad(at(mid, front, 0.02f), at(mid, root, 0.02f), at(span * 0.85f, -tipSweep - look.wingTipChord * 0.6f, 0.0f),
-               at(span * 0.85f, -tipSweep + look.wingTipChord * 0.4f, 0.0f), wing * 0.9f);
-        // Separated primaries fanning from the hand.
-        for (int f = 0; f < look.fingers; ++f) {
-            const float t = (static_cast<float>(f) + 0.5f) / static_cast<float>(look.fingers);
-            const float z0 = -tipSweep + look.wingTipChord * (0.4f - t);
-            const float z1 = z0 - look.wingTipChord / static_cast<float>(look.fingers) * 0.8f;
-            const float reach = span * (1.0f + 0.08f * std::sin(t * glm::pi<float>()));
-            b.Triangle(at(span * 0.85f, z0, 0.0f), at(span * 0.85f, z1, 0.0f), at(reach, (z0 + z1) * 0.5f - 0.03f, -0.01f), tip);
-        }
-    } else {
-        b.Quad(at(mid, -midSweep + midChord * 0.4f, 0.02f), at(mid, -midSweep - midChord * 0.6f, 0.02f),
-               at(span, -look.wingSweep - look.wingTipChord * 0.6f, 0.0f),
-               at(span, -look.wingSweep + look.wingTipChord * 0.4f, 0.0f), tip);
+    const float rootHalf = look.wingRootChord * 0.5f;
+    const float wristOut = span * 0.5f;
+    const float wristChord = (look.wingRootChord + look.wingTipChord) * 0.5f;
+    const float wristBack = look.wingSweep * 0.45f;
+    const float wristFront = -wristBack + wristChord * 0.4f;
+    const float wristRear = -wristBack - wristChord * 0.6f;
+    const float lift = 0.025f;
+
+    parts.Begin(side < 0.0f ? PartRole::LeftWing : PartRole::RightWing, shoulder);
+    // Leading edge: a rounded bone-and-muscle edge, thicker at the body.
+    b.Cone(at(0.0f, rootHalf * 0.7f, 0.0f), at(wristOut, wristFront - 0.01f, lift), 0.035f, 0.018f, wing * 1.06f, 5);
+    // Coverts over the front of the arm.
+    b.Quad(at(0.0f, rootHalf, 0.005f), at(0.0f, -rootHalf * 0.2f, 0.01f), at(wristOut, wristRear * 0.45f + wristFront * 0.55f, lift + 0.01f),
+           at(wristOut, wristFront, lift + 0.005f), wing * 1.08f);
+    // Secondaries: a row of feathers to the trailing edge, their tips standing out.
+    constexpr int kSecondaries = 5;
+    for (int f = 0; f < kSecondaries; ++f) {
+        const float t0 = static_cast<float>(f) / kSecondaries;
+        const float t = (static_cast<float>(f) + 0.5f) / kSecondaries;
+        const float out = wristOut * (0.06f + 0.92f * t);
+        const float front = rootHalf * 0.3f * (1.0f - t) + (wristFront - 0.03f) * t;
+        const float rear = -rootHalf * (1.0f - t) + wristRear * t;
+        const float shade = (f % 2 == 0) ? 0.94f : 0.86f;
+        FeatherBlade(b, at(out, front, lift * t0), at(out - side * 0.0f, rear - 0.035f, lift * t - 0.004f),
+                     glm::vec3(1.0f, 0.0f, 0.0f), wristOut / kSecondaries * 1.25f, wing * shade);
+    }
+
+    const glm::vec3 wrist = at(wristOut, -wristBack, lift);
+    parts.Begin(side < 0.0f ? PartRole::LeftHand : PartRole::RightHand, wrist);
+    // Hand coverts, then the primaries fanning out from the wrist.
+    const float handOut = span - wristOut;
+    b.Quad(at(wristOut, wristFront, lift), at(wristOut, wristRear * 0.6f, lift),
+           at(wristOut + handOut * 0.45f, -look.wingSweep * 0.8f - look.wingTipChord * 0.2f, lift * 0.6f),
+           at(wristOut + handOut * 0.45f, -look.wingSweep * 0.7f + look.wingTipChord * 0.35f, lift * 0.6f), wing * 1.02f);
+    const int primaries = look.fingers > 0 ? look.fingers : 4;
+    const float spread = look.fingers > 0 ? 1.0f : 0.45f;  // pointed wings keep their primaries together
+    for (int f = 0; f < primaries; ++f) {
+        const float t = primaries > 1 ? static_cast<float>(f) / static_cast<float>(primaries - 1) : 0.0f;
+        // The outermost primary is the longest on a pointed wing, the middle ones on a fingered one.
+        const float reach = look.fingers > 0 ? span * (0.93f + 0.09f * std::sin(t * glm::pi<float>()))
+                                             : span * (1.0f - 0.12f * t);
+        const float root = wristFront * (1.0f - t) + wristRear * 0.7f * t;
+        const float tipAlong = -look.wingSweep + look.wingTipChord * (0.35f - (0.35f + 0.7f * spread) * t) -
+                               (look.fingers > 0 ? 0.02f : 0.06f) * t;
+        const glm::vec3 from = at(wristOut + handOut * 0.15f, root, lift * 0.8f);
+        const glm::vec3 to = at(reach, tipAlong, -0.005f * t);
+        const glm::vec3 dir = glm::normalize(to - from);
+        const glm::vec3 across = glm::normalize(glm::cross(dir, glm::vec3(0.0f, 1.0f, 0.0f)));
+        const float width = look.fingers > 0 ? look.wingTipChord / static_cast<float>(primaries) * 1.4f
+                                             : look.wingTipChord * 0.6f;
+        const float shade = (f % 2 == 0) ? 1.0f : 0.85f;
+        FeatherBlade(b, from, to, across, width, (f == 0 || look.fingers > 0 ? tip : glm::mix(wing, tip, 0.6f)) * shade);
+    }
+}
+
+// The tail: a fan of feathers spreading back from the rump, the outer ones a little lower.
+void Tail(MeshBuilder& b, const BirdLook& look, float back) {
+    const glm::vec3 tail = Rgb(look.tail);
+    constexpr int kFeathers = 5;
+    for (int f = 0; f < kFeathers; ++f) {
+        const float t = static_cast<float>(f) / (kFeathers - 1) * 2.0f - 1.0f;  // -1 .. 1 across
+        const glm::vec3 root(t * 0.03f, 0.02f - 0.004f * std::abs(t), back + 0.03f);
+        const glm::vec3 tip(t * look.tailWidth * 0.5f, -0.01f * std::abs(t) + 0.002f * f, back - look.tailLength * (1.0f - 0.08f * std::abs(t)));
+        const glm::vec3 across = glm::normalize(glm::cross(glm::normalize(tip - root), glm::vec3(0.0f, 1.0f, 0.0f)));
+        FeatherBlade(b, root, tip, across, look.tailWidth / kFeathers * 1.6f, tail * (f % 2 == 0 ? 1.0f : 0.88f));
     }
 }
 
 void Bird(MeshBuilder& b, PartStart& parts, const BirdLook& look) {
     const glm::vec3 r = look.bodyRadii;
     parts.Begin(PartRole::Whole);
-    b.Ellipsoid({0.0f, 0.0f, 0.0f}, r, Rgb(look.body), 8, 5);
-    b.Ellipsoid({0.0f, -r.y * 0.25f, 0.03f}, r * glm::vec3(0.88f, 0.8f, 0.82f), Rgb(look.belly), 8, 4);
-    const glm::vec3 head(0.0f, r.y * 0.65f, r.z + look.headRadius * 0.35f);
-    if (look.neck) b.Ellipsoid(head * glm::vec3(1.0f, 0.7f, 0.85f), glm::vec3(look.headRadius * 1.05f), Rgb(look.neck), 7, 4);
-    b.Ellipsoid(head, glm::vec3(look.headRadius), Rgb(look.head), 7, 4);
-    b.Cone(head + glm::vec3(0.0f, -0.01f, look.headRadius * 0.8f),
-           head + glm::vec3(0.0f, -0.03f, look.headRadius * 0.8f + look.beakLength), look.beakRadius, 0.0f,
-           Rgb(look.beak), 5);
-    // Eyes.
+    // A full chest tapering to the rump, with a paler belly.
+    b.Ellipsoid({0.0f, 0.0f, 0.0f}, r, Rgb(look.body), 10, 7);
+    b.Ellipsoid({0.0f, r.y * 0.12f, r.z * 0.35f}, r * glm::vec3(0.95f, 0.92f, 0.6f), Rgb(look.body), 9, 6);
+    b.Ellipsoid({0.0f, -r.y * 0.25f, 0.04f}, r * glm::vec3(0.86f, 0.8f, 0.8f), Rgb(look.belly), 9, 5);
+    b.Cone({0.0f, 0.0f, -r.z * 0.5f}, {0.0f, 0.015f, -r.z * 1.05f}, r.x * 0.7f, r.x * 0.25f, Rgb(look.body), 7);
+    const glm::vec3 head(0.0f, r.y * 0.7f, r.z + look.headRadius * 0.3f);
+    // The neck joins head and body; some kinds wear a band of their own colour there.
+    b.Cone({0.0f, r.y * 0.35f, r.z * 0.6f}, head, r.x * 0.75f, look.headRadius * 0.85f, Rgb(look.neck ? look.neck : look.head), 7);
+    b.Ellipsoid(head, glm::vec3(look.headRadius * 0.95f, look.headRadius, look.headRadius * 1.08f), Rgb(look.head), 9, 6);
+    // A two-part beak: the upper longer and hooked down a little on birds of prey.
+    const glm::vec3 beakRoot = head + glm::vec3(0.0f, -look.headRadius * 0.1f, look.headRadius * 0.85f);
+    b.Cone(beakRoot, beakRoot + glm::vec3(0.0f, -look.beakRadius * (look.talons ? 0.9f : 0.3f), look.beakLength), look.beakRadius, 0.0f,
+           Rgb(look.beak), 6);
+    b.Cone(beakRoot + glm::vec3(0.0f, -look.beakRadius * 0.45f, 0.0f),
+           beakRoot + glm::vec3(0.0f, -look.beakRadius * 0.6f, look.beakLength * 0.75f), look.beakRadius * 0.7f, 0.0f,
+           Rgb(look.beak) * 0.85f, 5);
+    // Eyes: a light ring with a dark pupil, on both sides.
     for (float side : {-1.0f, 1.0f}) {
-        b.Box(head + glm::vec3(side * look.headRadius * 0.8f, look.headRadius * 0.25f, look.headRadius * 0.35f),
-              glm::vec3(0.025f), Rgb(0x101010));
+        const glm::vec3 eye = head + glm::vec3(side * look.headRadius * 0.82f, look.headRadius * 0.22f, look.headRadius * 0.38f);
+        b.Ellipsoid(eye, glm::vec3(0.012f, 0.026f, 0.026f), look.talons ? Rgb(0xE8C030) : Rgb(0xD8A040), 6, 4);
+        b.Ellipsoid(eye + glm::vec3(side * 0.006f, 0.0f, 0.002f), glm::vec3(0.01f, 0.016f, 0.016f), Rgb(0x0A0A0A), 6, 4);
     }
-    // Tail: a fan behind the body.
-    const float back = -r.z * 0.85f;
-    const glm::vec3 tail = Rgb(look.tail);
-    b.Quad({-0.04f, 0.02f, back}, {0.04f, 0.02f, back}, {look.tailWidth * 0.5f, 0.0f, back - look.tailLength},
-           {-look.tailWidth * 0.5f, 0.0f, back - look.tailLength}, tail);
-    if (look.talons) {
-        for (float side : {-1.0f, 1.0f}) {
+    Tail(b, look, -r.z * 0.9f);
+    // Feet tucked under the belly; an eagle's talons show.
+    for (float side : {-1.0f, 1.0f}) {
+        if (look.talons) {
             b.Cone({side * 0.06f, -r.y * 0.8f, 0.05f}, {side * 0.06f, -r.y * 1.35f, 0.1f}, 0.025f, 0.0f, Rgb(0xE3B23C), 4);
+        } else {
+            b.Cone({side * 0.04f, -r.y * 0.85f, -0.02f}, {side * 0.04f, -r.y * 1.0f, -0.12f}, 0.015f, 0.005f, Rgb(0xB05A4A), 4);
         }
     }
     const glm::vec3 shoulderLeft(-r.x * 0.75f, r.y * 0.45f, r.z * 0.2f);
     const glm::vec3 shoulderRight(r.x * 0.75f, r.y * 0.45f, r.z * 0.2f);
-    parts.Begin(PartRole::LeftWing, shoulderLeft);
-    Wing(b, look, shoulderLeft, -1.0f);
-    parts.Begin(PartRole::RightWing, shoulderRight);
-    Wing(b, look, shoulderRight, 1.0f);
+    Wing(b, parts, look, shoulderLeft, -1.0f);
+    Wing(b, parts, look, shoulderRight, 1.0f);
 }
 
 BirdLook PigeonLook() {

@@ -1,7 +1,9 @@
 // The procedural models of everything the world shows, built once and uploaded into one vertex
-// buffer. Birds come in three parts (body and the two wings, which the world pass flaps about
-// their shoulders); everything else is one part. Models are about one unit in size (birds one
-// unit long along +z, facing +z) so the render description's size scales them.
+// buffer. Birds come in five parts (the body, the two wings, which the world pass flaps about
+// their shoulders, and the two hands, which bend further at the wrists); everything else is one
+// part. Models are about one unit in size (birds one unit long along +z, facing +z, and keep
+// their own proportions: the world pass scales them by their length alone) so the render
+// description's size scales them.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -36,7 +38,8 @@ enum class ModelId {
     Count,
 };
 
-enum class PartRole { Whole, LeftWing, RightWing, Pouch };
+// A hand follows its wing and bends further at the wrist (its pivot).
+enum class PartRole { Whole, LeftWing, RightWing, LeftHand, RightHand, Pouch };
 
 struct ModelPart {
     GLint first = 0;

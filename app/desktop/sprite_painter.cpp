@@ -1,6 +1,8 @@
 // The procedural pictures of the UI.
 #include "desktop/sprite_painter.h"
 
+#include "desktop/edge_arrow_painter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -281,6 +283,8 @@ void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max
         list.AddLine(f(0.6f, 0.5f), f(0.74f, 0.5f), white, 0.03f * f.size);
     } else if (name == "Spinner") {
         Spinner(list, SquareIn(min, max), tint, state.time);
+    } else if (PaintEdgeArrow(list, name, min, max, tint, state.time)) {
+        // The arrow to a bird out of view, painted by the call.
     } else {
         // A plain rounded area of the image's colour.
         list.AddRectFilled(min, max, Col(ImVec4(1, 1, 1, 1), tint, shade), std::min(height * 0.15f, 24.0f));

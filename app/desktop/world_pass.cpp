@@ -42,6 +42,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
+uniform vec2 uShift;  // a shift on the screen, in clip units (an outline's copies)
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColor;
@@ -51,17 +52,20 @@ void main() {
     vNormal = mat3(uModel) * aNormal;
     vColor = aColor;
     gl_Position = uViewProjection * world;
+    gl_Position.xy += uShift * gl_Position.w;
 }
 )";
 
 // Sun and sky light on both sides of every face (the normal is turned towards the viewer), a
-// little haze with distance; emissive drawings (flames, flashes) ignore the light.
+// little haze with distance; emissive drawings (flames, flashes) ignore the light, and flat
+// ones (a bird's outline) take the tint alone.
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
 uniform vec4 uTint;
 uniform float uEmissive;
+uniform float uFlat;
 uniform vec3 uCamera;
 uniform vec3 uSun;
 out vec4 outColor;
@@ -69,7 +73,7 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = uCamera - vWorld;
     if (dot(n, toEye) < 0.0) n = -n;
-    vec3 base = vColor * uTint.rgb;
+    vec3 base = mix(vColor * uTint.rgb, uTint.rgb, uFlat);
     float sun = max(dot(n, uSun), 0.0);
     vec3 sky = mix(vec3(0.36, 0.34, 0.30), vec3(0.62, 0.70, 0.82), n.y * 0.5 + 0.5);
     vec3 lit = base * (sky * 0.75 + vec3(1.0, 0.96, 0.88) * sun * 0.7);
@@ -109,14 +113,53 @@ bool IsBird(ModelId id) {
     return id == ModelId::Pigeon || id == ModelId::Crow || id == ModelId::Seagull || id == ModelId::Eagle;
 }
 
-// Wing beats per second and the beat's amplitude in degrees, by kind.
-glm::vec2 Flapping(ModelId id) {
+// Birds beyond this distance are drawn larger, up to kFarBoost times, so that far away they
+// still show about as large as the volume a shot must reach.
+constexpr float kBoostFrom = 18.0f;
+constexpr float kFarBoost = 1.6f;
+// The width of a far bird's rim.
+constexpr float kRimPixels = 1.5f;
+
+// A bird's model keeps its own proportions: it is scaled by the bird's length alone.
+glm::mat4 BirdMatrix(const engine::Transform& t, float length, const glm::vec3& eye) {
+    const float distance = glm::length(t.position() - eye);
+    const float boost = std::clamp(distance / kBoostFrom, 1.0f, kFarBoost);
+    return WorldMatrix(t, glm::vec3(length * boost));
+}
+
+// How a kind flies: wing beats per second, the beat's amplitude in degrees, and its rhythm of
+// beating and gliding (a cycle of `cycle` seconds of which the first `flapping` share is spent
+// beating, the rest gliding on spread wings). Pigeons beat fast with short glides, crows row
+// steadily, gulls and eagles glide more than they beat.
+struct FlightStyle {
+    float beats = 4.0f;
+    float amplitude = 35.0f;
+    float cycle = 3.0f;
+    float flapping = 0.8f;
+};
+
+FlightStyle StyleOf(ModelId id) {
     switch (id) {
-        case ModelId::Pigeon: return {5.0f, 38.0f};
-        case ModelId::Crow: return {3.4f, 34.0f};
-        case ModelId::Seagull: return {2.2f, 30.0f};
-        default: return {1.6f, 28.0f};
+        case ModelId::Pigeon: return {5.0f, 40.0f, 2.6f, 0.8f};
+        case ModelId::Crow: return {3.4f, 34.0f, 3.4f, 0.75f};
+        case ModelId::Seagull: return {2.2f, 30.0f, 4.5f, 0.45f};
+        default: return {1.6f, 26.0f, 6.0f, 0.35f};
     }
+}
+
+// The wings' pose at a moment: x the arm's beat (up positive), y the fold back, z the hand's
+// extra bend at the wrist, all in degrees. The hand trails the arm a little, so the wing
+// bends through each beat instead of moving as a board.
+glm::vec3 WingPose(ModelId id, float time, float phase, float speed) {
+    const FlightStyle style = StyleOf(id);
+    const float inCycle = std::fmod(time * speed + phase * style.cycle, style.cycle) / style.cycle;
+    const float gliding = std::clamp((inCycle - style.flapping) / 0.06f, 0.0f, 1.0f) *
+                          std::clamp((1.0f - inCycle) / 0.06f, 0.0f, 1.0f);
+    const float angle = (time * style.beats * speed + phase) * 6.2832f;
+    const glm::vec3 beating(std::sin(angle) * style.amplitude + 6.0f, 0.0f, std::sin(angle - 0.9f) * style.amplitude * 0.45f);
+    // Gliding: wings held out with a slight lift at the tips, swaying a little in the air.
+    const glm::vec3 glide(8.0f + 2.0f * std::sin(time * 1.7f + phase), 0.0f, 6.0f);
+    return glm::mix(beating, glide, gliding);
 }
 
 std::string_view TagOf(const engine::GameObject& object) {
@@ -135,6 +178,8 @@ bool WorldPass::Init(std::string* error) {
     uViewProjection_ = program_.Uniform("uViewProjection");
     uTint_ = program_.Uniform("uTint");
     uEmissive_ = program_.Uniform("uEmissive");
+    uFlat_ = program_.Uniform("uFlat");
+    uShift_ = program_.Uniform("uShift");
     uCamera_ = program_.Uniform("uCamera");
     uSun_ = program_.Uniform("uSun");
     models_.Build();
@@ -209,8 +254,8 @@ const engine::Texture* WorldPass::Collect(const engine::Scene* active, engine::S
 }
 
 void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewportHeight) {
-    (void)viewportWidth;
-    (void)viewportHeight;
+    viewWidth_ = viewportWidth;
+    viewHeight_ = viewportHeight;
     const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const glm::vec3 eye = camera.transform().position();
     eye_ = eye;
@@ -219,6 +264,8 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
     glUniform3fv(uCamera_, 1, glm::value_ptr(eye));
     const glm::vec3 sun = glm::normalize(glm::vec3(0.45f, 0.55f, 0.7f));
     glUniform3fv(uSun_, 1, glm::value_ptr(sun));
+    glUniform1f(uFlat_, 0.0f);
+    glUniform2f(uShift_, 0.0f, 0.0f);
     models_.Bind();
 
     glEnable(GL_DEPTH_TEST);
@@ -254,6 +301,8 @@ void WorldPass::DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& t
                           const glm::vec3* wingAngles, float pull) {
     glUniform4fv(uTint_, 1, glm::value_ptr(tint));
     glUniform1f(uEmissive_, emissive);
+    // Where each wing has been turned to, for its hand to follow.
+    glm::mat4 arms[2] = {world, world};
     for (const ModelPart& part : models_.model(id).parts) {
         glm::mat4 m = world;
         if (part.role == PartRole::Pouch && pull > 0.0f) {
@@ -267,6 +316,13 @@ void WorldPass::DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& t
             m = glm::translate(m, part.pivot);
             m = glm::rotate(m, glm::radians(-side * wingAngles->y), glm::vec3(0.0f, 1.0f, 0.0f));
             m = glm::rotate(m, glm::radians(side * wingAngles->x), glm::vec3(0.0f, 0.0f, 1.0f));
+            m = glm::translate(m, -part.pivot);
+            arms[part.role == PartRole::LeftWing ? 0 : 1] = m;
+        } else if ((part.role == PartRole::LeftHand || part.role == PartRole::RightHand) && wingAngles) {
+            const float side = part.role == PartRole::LeftHand ? -1.0f : 1.0f;
+            m = arms[part.role == PartRole::LeftHand ? 0 : 1];
+            m = glm::translate(m, part.pivot);
+            m = glm::rotate(m, glm::radians(side * wingAngles->z), glm::vec3(0.0f, 0.0f, 1.0f));
             m = glm::translate(m, -part.pivot);
         }
         glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(m));
@@ -287,24 +343,24 @@ void WorldPass::DrawOne(const Drawn& item, bool transparentPass) {
     const bool seeThrough = color.a < 0.999f;
     if (seeThrough != transparentPass) return;
 
-    const glm::mat4 world = WorldMatrix(t, glm::vec3(d.size.x, d.size.y, d.size.z));
     if (IsBird(item.model)) {
+        const glm::mat4 world = BirdMatrix(t, d.size.z, eye_);
         const engine::Animator* animator = d.GetComponent<engine::Animator>();
         const std::string& state = animator ? animator->currentStateName() : std::string();
+        const float phase = Random01(item.seed, 0, 1);
         glm::vec3 wings(0.0f);
         if (state == "Catched") {
-            wings = {-10.0f, 75.0f, 0.0f};
+            wings = {-10.0f, 75.0f, -5.0f};
         } else if (state == "Glide") {
-            wings = {6.0f, 0.0f, 0.0f};
+            wings = {8.0f + 2.0f * std::sin(gameTime * 1.7f + phase * 6.2832f), 0.0f, 6.0f};
         } else {
-            const glm::vec2 beat = Flapping(item.model);
-            const float speed = animator ? animator->speed : 1.0f;
-            const float phase = Random01(item.seed, 0, 1) * 6.2832f;
-            wings = {std::sin(gameTime * beat.x * 6.2832f * speed + phase) * beat.y + 6.0f, 0.0f, 0.0f};
+            wings = WingPose(item.model, gameTime, phase, animator ? animator->speed : 1.0f);
         }
+        DrawOutline(item, world, &wings);
         DrawModel(item.model, world, glm::vec4(1.0f, 1.0f, 1.0f, color.a), 0.0f, &wings);
         return;
     }
+    const glm::mat4 world = WorldMatrix(t, glm::vec3(d.size.x, d.size.y, d.size.z));
     // Plain shapes take the description's colour; the authored models keep their own.
     const bool tinted = item.model == ModelId::Sphere || item.model == ModelId::Box || item.model == ModelId::Cross;
     const glm::vec4 tint = tinted ? color : glm::vec4(1.0f, 1.0f, 1.0f, color.a);
@@ -334,6 +390,34 @@ void WorldPass::DrawOne(const Drawn& item, bool transparentPass) {
     // Bright plain spheres among the weapons are muzzle flashes: they glow.
     const bool glow = d.foreground && item.model == ModelId::Sphere && color.r + color.g > 1.6f;
     DrawModel(glow ? ModelId::Flash : item.model, world, tint, glow ? 1.0f : 0.0f);
+}
+
+void WorldPass::DrawOutline(const Drawn& item, const glm::mat4& world, const glm::vec3* wings) {
+    // A far bird is a few pixels across: a rim of a colour that stands out from what lies
+    // behind it (dark against the sky, light against the ground) keeps it easy to pick out. The
+    // rim is the bird's silhouette drawn flat, shifted a pixel and a half each way, without
+    // writing depth, so the bird itself then covers the middle.
+    const glm::vec3 position(world[3]);
+    const glm::vec3 toBird = position - eye_;
+    const float distance = glm::length(toBird);
+    const float fade = std::clamp((distance - 8.0f) / 10.0f, 0.0f, 1.0f);
+    if (fade <= 0.0f || viewWidth_ <= 0 || viewHeight_ <= 0) return;
+    const bool skyBehind = toBird.y / distance > 0.02f;
+    const glm::vec4 rim = skyBehind ? glm::vec4(0.06f, 0.08f, 0.14f, 0.8f * fade) : glm::vec4(1.0f, 0.98f, 0.86f, 0.9f * fade);
+    const float dx = 2.0f * kRimPixels / static_cast<float>(viewWidth_);
+    const float dy = 2.0f * kRimPixels / static_cast<float>(viewHeight_);
+    glUniform1f(uFlat_, 1.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const glm::vec2 shift : {glm::vec2(dx, dy), glm::vec2(-dx, dy), glm::vec2(dx, -dy), glm::vec2(-dx, -dy)}) {
+        glUniform2f(uShift_, shift.x, shift.y);
+        DrawModel(item.model, world, rim, 1.0f, wings);
+    }
+    glUniform2f(uShift_, 0.0f, 0.0f);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUniform1f(uFlat_, 0.0f);
 }
 
 void WorldPass::DrawParticles(const Drawn& item, const glm::mat4& world, bool transparentPass) {
@@ -398,7 +482,7 @@ std::vector<WorldPass::BirdBox> WorldPass::BirdBoxes(const engine::Camera& camer
     for (const Drawn& item : drawn_) {
         if (!IsBird(item.model) || item.description->foreground) continue;
         const engine::RenderDescription& d = *item.description;
-        const glm::mat4 world = WorldMatrix(d.gameObject().transform(), glm::vec3(d.size.x, d.size.y, d.size.z));
+        const glm::mat4 world = BirdMatrix(d.gameObject().transform(), d.size.z, camera.transform().position());
         // The model's reach: wings spread to about 0.85 either side, head and tail to 0.55.
         float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
         bool inFront = true;

@@ -1,6 +1,7 @@
 // The world: every active object with a render description drawn as its low-poly model, lit by
 // a sun and the sky. Birds flap their wings from their Animator's state (folded while carried,
-// spread still while gliding); stones spin in flight; feather bursts and explosions play as
+// spread still while gliding) in their kind's rhythm of beats and glides, and far birds keep a
+// contrasting rim and a size no smaller than what a shot must reach; stones spin in flight; feather bursts and explosions play as
 // particles over the time their object has been active; the weapon in hand is drawn last, over
 // the scene.
 #pragma once
@@ -58,6 +59,7 @@ private:
     void DrawOne(const Drawn& item, bool transparentPass);
     void DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& tint, float emissive,
                    const glm::vec3* wingAngles = nullptr, float pull = 0.0f);
+    void DrawOutline(const Drawn& item, const glm::mat4& world, const glm::vec3* wings);
     void DrawParticles(const Drawn& item, const glm::mat4& world, bool transparentPass);
     ModelId ModelFor(const engine::RenderDescription& description) const;
 
@@ -67,6 +69,8 @@ private:
     GLint uViewProjection_ = -1;
     GLint uTint_ = -1;
     GLint uEmissive_ = -1;
+    GLint uFlat_ = -1;
+    GLint uShift_ = -1;
     GLint uCamera_ = -1;
     GLint uSun_ = -1;
 
@@ -75,6 +79,8 @@ private:
     const engine::Texture* picture_ = nullptr;
     double now_ = 0.0;
     glm::vec3 eye_{0.0f};
+    int viewWidth_ = 0;
+    int viewHeight_ = 0;
     // When each drawn object was first seen active; objects not seen in a frame are forgotten,
     // so an effect played again starts from its beginning.
     struct Seen {

@@ -73,8 +73,9 @@ float WrapSigned(float degrees) {
 
 }  // namespace
 
-PlayerBot& PlayerBot::Attach(engine::Engine& engine) {
+PlayerBot& PlayerBot::Attach(engine::Engine& engine, BotSkill skill) {
     PlayerBot& bot = engine.System<PlayerBot>();
+    bot.hand_ = HandOf(skill);
     if (!bot.seeded_) {
         bot.Seed(engine.random().Next());
         bot.seeded_ = true;
@@ -133,7 +134,7 @@ bool PlayerBot::StartLevelFromMissionPanel() {
     }
     const double now = engine::Time::realtimeSinceStartup();
     if (missionSeenAt_ < 0.0) missionSeenAt_ = now;
-    if (now - missionSeenAt_ >= kStartDelay) {
+    if (now - missionSeenAt_ >= hand_.startDelay) {
         if (GameObject* start = FindChild(mission->gameObject(), "StartButton")) {
             if (engine::EventSystem::Current().Click(*start)) missionSeenAt_ = now;
         }
@@ -158,6 +159,7 @@ void PlayerBot::OnRender() {
     if (engine::Time::timeScale() <= 0.0f || engine::Time::deltaTime() <= 0.0f) return;
 
     UpdateTracks(*scene);
+    ReadWanted();
     // Hands are busy while the weapons change.
     if (manager_->Changing) return;
 
@@ -176,6 +178,7 @@ void PlayerBot::OnRender() {
         PlaySlingshot(nullptr, 180.0f, 0.0f);
         return;
     }
+    WaverWhileHolding();
     float tolerance = 0.0f;
     // Where the bot means to point, as its hand holds it: a little off, now and then.
     const Vector3 direction = engine::rot::Euler(wobblePitch_, wobbleYaw_, 0.0f) * AimPoint(*target, slingshot, &tolerance);
@@ -239,15 +242,19 @@ void PlayerBot::BuyAmmoWhenLow(int index) {
     if (engine::EventSystem::Current().Click(*button->BuyAmmoButton)) nextAmmoPurchase_ = engine::Time::time() + 0.5;
 }
 
-bool PlayerBot::Needed(const GameObject& object) const {
+void PlayerBot::ReadWanted() {
     const GameState* state = GameState::Instance;
-    if (!state) return false;
-    if (const BirdKind* bird = BirdTagged(object)) return Number(bird->Killed()) < state->TargetCount(*bird);
-    // Award boxes help while anything is still to be done.
-    for (const BirdKind& bird : kBirdTable) {
-        if (Number(bird.Killed()) < state->TargetCount(bird)) return true;
+    if (!state) {
+        wanted_ = {};
+        return;
     }
-    return false;
+    for (const BirdKind& bird : kBirdTable) wanted_[RowOf(bird)] = Number(bird.Killed()) < state->TargetCount(bird);
+}
+
+bool PlayerBot::Needed(const GameObject& object) const {
+    if (const BirdKind* bird = BirdTagged(object)) return wanted_[RowOf(*bird)];
+    // Award boxes help while anything is still to be done.
+    return std::find(wanted_.begin(), wanted_.end(), true) != wanted_.end();
 }
 
 GameObject* PlayerBot::PickTarget(engine::Scene&, bool slingshot) {
@@ -279,7 +286,7 @@ GameObject* PlayerBot::PickTarget(engine::Scene&, bool slingshot) {
     if (best != target_) {
         target_ = best;
         // A moment to find the new bird in the picture.
-        pauseUntil_ = engine::Time::time() + random_.Range(0.15f, 0.35f);
+        pauseUntil_ = engine::Time::time() + random_.Range(hand_.reactionMin, hand_.reactionMax);
         Wobble();
     }
     return target_;
@@ -335,7 +342,7 @@ void PlayerBot::TurnTowards(const Vector3& direction) {
     if (!look_) return;
     const float yaw = glm::degrees(std::atan2(direction.x, direction.z));
     const float pitch = glm::degrees(std::asin(std::clamp(direction.y, -1.0f, 1.0f)));
-    const float step = kTurnSpeed * engine::Time::deltaTime();
+    const float step = hand_.turnSpeed * engine::Time::deltaTime();
     const float dy = std::clamp(WrapSigned(yaw - look_->yaw()), -step, step);
     const float dp = std::clamp(pitch - look_->pitch(), -step, step);
     look_->SetLook(look_->yaw() + dy, look_->pitch() + dp);
@@ -386,7 +393,7 @@ void PlayerBot::PlaySlingshot(const GameObject* target, float aimError, float to
             } else if (holding_ && target && aimError <= tolerance) {
                 Release();
                 // A breath before the next draw, and the hand settles a little differently.
-                drawAfter_ = engine::Time::time() + random_.Range(0.1f, 0.3f);
+                drawAfter_ = engine::Time::time() + random_.Range(hand_.breathMin, hand_.breathMax);
                 Wobble();
             }
             break;
@@ -396,8 +403,14 @@ void PlayerBot::PlaySlingshot(const GameObject* target, float aimError, float to
 }
 
 void PlayerBot::Wobble() {
-    wobbleYaw_ = random_.Range(-kAimWobble, kAimWobble);
-    wobblePitch_ = random_.Range(-kAimWobble, kAimWobble);
+    wobbleYaw_ = random_.Range(-hand_.aimWobble, hand_.aimWobble);
+    wobblePitch_ = random_.Range(-hand_.aimWobble, hand_.aimWobble);
+}
+
+void PlayerBot::WaverWhileHolding() {
+    if (hand_.steadyMax <= 0.0f || engine::Time::time() < steadyUntil_) return;
+    Wobble();
+    steadyUntil_ = engine::Time::time() + random_.Range(hand_.steadyMin, hand_.steadyMax);
 }
 
 void PlayerBot::Press() {

@@ -5,7 +5,8 @@
 // when a firearm runs low and the coins cover it. It watches each frame after it is drawn and
 // acts at the start of the next, as a player reacts to the picture.
 //
-//     PlayerBot::Attach(engine);   // once, after seeding engine::Random
+//     PlayerBot::Attach(engine);                    // once, after seeding engine::Random
+//     PlayerBot::Attach(engine, BotSkill::casual);  // a player new to the game
 //
 // Its own random choices (reaction pauses, small aiming wobble) come from a generator seeded
 // from engine::Random when it is attached, so a seeded run repeats exactly.
@@ -15,6 +16,8 @@
 #include <map>
 #include <string>
 
+#include "game/bot_skill.h"
+#include "kinds/bird_table.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/random_source.h"
 #include "platform/math/vector.h"
@@ -29,7 +32,7 @@ class GunManager;
 
 class PlayerBot : public engine::EngineSystem {
 public:
-    // Degrees the bot can turn the device in a second.
+    // The skilled player's hand. Degrees the bot can turn the device in a second.
     static constexpr float kTurnSpeed = 300.0f;
     // The most its aim wavers from where it means to point, in degrees.
     static constexpr float kAimWobble = 1.5f;
@@ -38,8 +41,9 @@ public:
     // Ammunition at which it buys more, when it can.
     static constexpr int kLowAmmo = 3;
 
-    // Plugs the bot into the engine (once; a second call returns the same bot).
-    static PlayerBot& Attach(engine::Engine& engine);
+    // Plugs the bot into the engine (once; a second call returns the same bot, playing with the
+    // skill given last).
+    static PlayerBot& Attach(engine::Engine& engine, BotSkill skill = BotSkill::skilled);
 
     void OnRender() override;
     void OnSceneStarted(engine::Scene& scene) override;
@@ -66,10 +70,16 @@ private:
     void PlayFirearm(const engine::GameObject* target);
     void PlaySlingshot(const engine::GameObject* target, float aimError, float tolerance);
     void Wobble();
+    void WaverWhileHolding();
     void Press();
     void Release();
+    // Which kinds are still to be brought down, by bird table row, read once a frame.
+    void ReadWanted();
     bool Needed(const engine::GameObject& object) const;
 
+    std::array<bool, kBirdKinds> wanted_{};
+    BotHand hand_ = HandOf(BotSkill::skilled);
+    double steadyUntil_ = 0.0;
     engine::RandomSource random_;
     bool seeded_ = false;
     engine::DesktopSensorSource* look_ = nullptr;

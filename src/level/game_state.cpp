@@ -1,8 +1,9 @@
 // GameState: level start, the countdown, kills and the result.
 #include "level/game_state.h"
 
+#include <array>
+#include <charconv>
 #include <optional>
-#include <sstream>
 
 #include "kinds/kills.h"
 #include "level/level_struct.h"
@@ -19,11 +20,13 @@ GameState* GameState::Instance = nullptr;
 
 namespace {
 
-// The shortest text of a whole number of seconds: 90.0 reads "90".
+// The shortest plain decimal text of a time: 90.0 reads "90" and a million seconds "1000000",
+// never an exponent, which the countdown could not read back as a whole number.
 std::string SecondsText(float seconds) {
-    std::ostringstream text;
-    text << seconds;
-    return text.str();
+    std::array<char, 64> text{};
+    const auto [end, failed] = std::to_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+    if (failed != std::errc()) return "0";
+    return std::string(text.data(), end);
 }
 
 // Sets a kind's target and shows its icon only when the level asks for that kind.

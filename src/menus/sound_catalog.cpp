@@ -56,6 +56,8 @@ bool ReadLayer(ContentFields& f, const Json& json, const std::string& where, eng
     return true;
 }
 
+bool ReadLayers(ContentFields& f, const Json& entry, const std::string& where, engine::SoundDescription* description);
+
 bool ReadSound(ContentFields& f, const Json& entry, const std::string& where, std::size_t index,
                engine::SoundDescription* description) {
     if (!f.Object(entry, where)) return false;
@@ -64,6 +66,11 @@ bool ReadSound(ContentFields& f, const Json& entry, const std::string& where, st
     if (!number->is_number_integer() || number->get<long long>() != static_cast<long long>(index)) {
         return f.Fail(ContentFields::Path(where, "number"), "must be " + std::to_string(index) + ", its place in the list");
     }
+    return ReadLayers(f, entry, where, description);
+}
+
+// A sound's name and layers, checked as the synthesiser needs them.
+bool ReadLayers(ContentFields& f, const Json& entry, const std::string& where, engine::SoundDescription* description) {
     if (!f.Text(entry, where, "name", &description->name)) return false;
     if (description->name.empty()) return f.Fail(ContentFields::Path(where, "name"), "must not be empty");
     const Json* layers = f.Array(entry, where, "layers");
@@ -97,6 +104,12 @@ bool LoadSoundCatalog(const std::filesystem::path& file, SoundCatalog* out, std:
         engine::SoundDescription description;
         if (!ReadSound(f, (*sounds)[i], ContentFields::Path("sounds", i), i, &description)) return false;
         catalog.clips.push_back(engine::SynthesizeSound(description));
+    }
+    // The level's music: one loop, as long as its last layer lasts. Without it levels are quiet.
+    if (const auto music = document->find("music"); music != document->end()) {
+        engine::SoundDescription musicDescription;
+        if (!f.Object(*music, "music") || !ReadLayers(f, *music, "music", &musicDescription)) return false;
+        catalog.music = engine::SynthesizeSound(musicDescription);
     }
     *out = std::move(catalog);
     return true;

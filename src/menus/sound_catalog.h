@@ -1,5 +1,6 @@
 // The game's sound list (content/sounds.json): one short synthesis description per sound
-// effect, in the order of the sound numbers; the clips are made once when it is loaded.
+// effect, in the order of the sound numbers, and the level's music loop; the clips are made
+// once when it is loaded.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 struct SoundCatalog {
     // Index = sound number.
     std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+    // The level's background music, played as a loop.
+    std::shared_ptr<const engine::AudioClip> music;
 };
 
 // The game plays numbers 0 to 16, so the list holds at least 17 sounds.

@@ -1,5 +1,7 @@
 // Registers the two scenes; each is built by its subsystems' builders in a fixed order.
 #include "platform/core/engine.h"
+#include "birds/target_arrow.h"
+#include "level/level_music.h"
 #include "scenes/game_content.h"
 #include "weapons/first_run.h"
 #include "weapons/menu_weapons.h"
@@ -22,6 +24,8 @@ void RegisterGameScenes(const GameContent& content) {
         BuildLevelSpine(ctx);
         BuildMainWeapons(ctx);
         BuildMainBirds(ctx);
+        BuildLevelMusic(ctx);
         BuildMainHud(ctx);
+        BuildTargetArrow(ctx);
     });
 }

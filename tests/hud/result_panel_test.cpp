@@ -1,7 +1,12 @@
 // The result panel: the rows per kind, the scores, and the buttons of a win and a loss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "hud_fixture.h"
+#include "platform/media/audio_source.h"
+#include "platform/media/audio_system.h"
 
 using hud_tests::LevelSceneTest;
 
@@ -80,4 +85,38 @@ TEST_F(ResultPanelTest, TheDisplayKeepsItsLastValuesOnceTheLevelHasEnded) {
     h.Frames(60);
     EXPECT_EQ(display().CounterTXT->text, shown);
     EXPECT_NE(display().CountOf(EntityType::pigeon)->text, "9 / 4");
+}
+
+TEST_F(ResultPanelTest, TheLevelMusicLoopsQuietlyUntilTheResultPanelStopsIt) {
+    StartLevel();
+    PressStart();
+    ASSERT_NE(result().MainMusic, nullptr);
+    const auto* music = result().MainMusic->GetComponent<engine::AudioSource>();
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->clip);
+    EXPECT_TRUE(music->isPlaying());
+    // It comes round again rather than ending with its clip.
+    h.Seconds(music->clip->length() * 1.5);
+    EXPECT_TRUE(music->isPlaying());
+    engine::AudioSystem& audio = engine::AudioSystem::Current();
+    const auto started = std::find_if(audio.played().begin(), audio.played().end(),
+                                      [](const engine::PlayedSound& s) { return s.source == "MainMusic"; });
+    ASSERT_NE(started, audio.played().end());
+    EXPECT_TRUE(started->loop);
+    EXPECT_LE(started->volume, 0.3f);  // under the effects, which play at full volume
+
+    // The sound switch silences it with everything else.
+    std::vector<float> mix(512, 1.0f);
+    engine::AudioListener::SetVolume(0.0f);
+    audio.Mix(mix.data(), static_cast<int>(mix.size()), 22050);
+    EXPECT_TRUE(std::all_of(mix.begin(), mix.end(), [](float s) { return s == 0.0f; }));
+    engine::AudioListener::SetVolume(1.0f);
+    audio.Mix(mix.data(), static_cast<int>(mix.size()), 22050);
+    EXPECT_TRUE(std::any_of(mix.begin(), mix.end(), [](float s) { return s != 0.0f; }));
+
+    LocalDB::CurrentTime("0");
+    h.Seconds(1.1);
+    ASSERT_TRUE(result().gameObject().activeSelf());
+    EXPECT_FALSE(result().MainMusic->activeSelf());
+    EXPECT_FALSE(music->isPlaying());
 }

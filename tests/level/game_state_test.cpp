@@ -112,3 +112,26 @@ TEST_F(LevelSceneTest, ANonNumericClockEndsTheLevelRatherThanHanging) {
     EXPECT_EQ(state().result(), 0);
     EXPECT_TRUE(h.log().Contains("CurrentTime is not a whole number"));
 }
+
+// The stored time limit is plain digits whatever its size, so that the countdown reads it back.
+struct TimeText {
+    float seconds;
+    const char* stored;
+    const char* afterOneSecond;
+};
+
+class LevelTimeTextTest : public LevelSceneTest, public ::testing::WithParamInterface<TimeText> {};
+
+TEST_P(LevelTimeTextTest, StoresTheTimeAsDigitsAndCountsDownFromIt) {
+    level = MakeLevel(GetParam().seconds, {{Birds::pigeon, 2}});
+    StartLevel();
+    EXPECT_EQ(LocalDB::LevelTime(), GetParam().stored);
+    h.Seconds(1.0 + 1e-3);
+    EXPECT_EQ(LocalDB::CurrentTime(), GetParam().afterOneSecond);
+    EXPECT_EQ(h.log().Count("not a whole number"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LevelTimeTextTest,
+                         ::testing::Values(TimeText{90.0f, "90", "88"}, TimeText{1.0e6f, "1000000", "999998"},
+                                           TimeText{16777216.0f, "16777216", "16777214"},
+                                           TimeText{1.0e9f, "1000000000", "999999998"}));

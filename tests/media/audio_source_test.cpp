@@ -2,7 +2,9 @@
 // output that records what was played and when.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -113,4 +115,29 @@ TEST(AudioSourceTest, MasterVolumeScalesTheMixAndIsRecorded) {
     EXPECT_EQ(f.audio().playingCount(), 3);
     for (int i = 0; i < 20; ++i) f.audio().Mix(out.data(), 100, 2000);
     EXPECT_EQ(f.audio().playingCount(), 0);
+}
+
+TEST(AudioSourceTest, AClipPlayedAsALoopComesRoundUntilStopped) {
+    AudioFixture f;
+    f.source->clip = Tone("loop", 0.2f);
+    f.source->loop = true;
+    ASSERT_TRUE(f.source->Play());
+    f.h.Frames(60);  // five times the clip
+    EXPECT_TRUE(f.source->isPlaying());
+    // Play again starts it over instead of adding a second voice.
+    ASSERT_TRUE(f.source->Play());
+    EXPECT_EQ(f.audio().playingCount(), 1);
+    // The device's mix wraps it too: a buffer longer than the clip is filled throughout.
+    f.audio().AttachDeviceOutput(true);
+    std::vector<float> mix(1000, 0.0f);
+    f.audio().Mix(mix.data(), static_cast<int>(mix.size()), 1000);
+    EXPECT_TRUE(std::all_of(mix.begin(), mix.end(), [](float s) { return s > 0.4f; }));
+    f.audio().AttachDeviceOutput(false);
+    f.source->Stop();
+    EXPECT_FALSE(f.source->isPlaying());
+    // A clip without loop ends with itself.
+    f.source->loop = false;
+    ASSERT_TRUE(f.source->Play());
+    f.h.Frames(13);
+    EXPECT_FALSE(f.source->isPlaying());
 }

@@ -131,3 +131,33 @@ TEST(SoundList, MalformedDescriptionsAreRefusedWithTheField) {
     EXPECT_NE(error.find("missing.json: cannot be read"), std::string::npos) << error;
     std::filesystem::remove_all(folder);
 }
+
+TEST(SoundList, TheLevelMusicIsAQuietSeamlessLoop) {
+    SoundCatalog sounds;
+    std::string error;
+    ASSERT_TRUE(LoadSoundCatalog(std::filesystem::path(FF_CONTENT_DIR) / "sounds.json", &sounds, &error)) << error;
+    ASSERT_TRUE(sounds.music);
+    const std::vector<float>& samples = sounds.music->samples;
+    // Long enough not to be heard repeating every moment, and whole beats so the loop keeps time.
+    EXPECT_GE(sounds.music->length(), 4.0f);
+    EXPECT_NEAR(std::fmod(sounds.music->length(), 0.5f), 0.0f, 1e-3f);
+    // The end runs into the start without a click: both lie close to silence.
+    ASSERT_GT(samples.size(), 100u);
+    EXPECT_LT(std::abs(samples.back() - samples.front()), 0.05f);
+    EXPECT_GT(Measure(*sounds.music).rms, 0.05f);  // heard at all
+
+    // A fault in the music is named like a fault in the effects; a list without music loads.
+    std::string text = "{\"sounds\": [";
+    for (int i = 0; i < 17; ++i) {
+        text += std::string(i ? ", " : "") + "{\"number\": " + std::to_string(i) +
+                R"(, "name": "s", "layers": [{"wave": "sine"}]})";
+    }
+    const std::filesystem::path folder = testing_support::MakeTempFolder();
+    SoundCatalog loaded;
+    EXPECT_TRUE(LoadSoundCatalog(WriteFile(folder, text + "]}"), &loaded, &error)) << error;
+    EXPECT_FALSE(loaded.music);
+    EXPECT_FALSE(LoadSoundCatalog(WriteFile(folder, text + R"(], "music": {"name": "m", "layers": [{"tempo": 1}]}})"),
+                                  &loaded, &error));
+    EXPECT_NE(error.find("music.layers[0].tempo: is not a field"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
+}

@@ -21,6 +21,21 @@ bool AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     return true;
 }
 
+bool AudioSource::Play() {
+    if (!clip) {
+        Debug::LogWarning("AudioSource on '" + gameObject().name() + "': no clip to play");
+        return false;
+    }
+    if (!isActiveAndEnabled()) {
+        Debug::LogWarning("AudioSource on '" + gameObject().name() + "' is disabled: '" + clip->name + "' not played");
+        return false;
+    }
+    AudioSystem& audio = AudioSystem::Current();
+    if (audio.IsPlaying(*this)) audio.Stop(*this);
+    audio.Play(*this, clip, volume, loop);
+    return true;
+}
+
 void AudioSource::Stop() {
     if (Engine* engine = Engine::TryCurrent()) engine->System<AudioSystem>().Stop(*this);
 }
@@ -28,6 +43,10 @@ void AudioSource::Stop() {
 bool AudioSource::isPlaying() const {
     Engine* engine = Engine::TryCurrent();
     return engine && engine->System<AudioSystem>().IsPlaying(*this);
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && clip) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -17,7 +17,7 @@ void AudioSystem::SetListenerVolume(float volume) {
     listenerVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
 }
 
-void AudioSystem::Play(const AudioSource& source, std::shared_ptr<const AudioClip> clip, float volume) {
+void AudioSystem::Play(const AudioSource& source, std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
     PlayedSound record;
     record.clip = clip->name;
     record.source = source.gameObject().name();
@@ -26,6 +26,7 @@ void AudioSystem::Play(const AudioSource& source, std::shared_ptr<const AudioCli
     record.frame = Time::frameCount();
     record.volume = volume;
     record.listenerVolume = listenerVolume_;
+    record.loop = loop;
     played_.push_back(std::move(record));
     if (played_.size() > kRecordLimit) played_.pop_front();
 
@@ -35,6 +36,7 @@ void AudioSystem::Play(const AudioSource& source, std::shared_ptr<const AudioCli
     voice.object = &source.gameObject();
     voice.clip = std::move(clip);
     voice.gain = std::clamp(volume, 0.0f, 1.0f);
+    voice.loop = loop;
     voices_.push_back(std::move(voice));
 }
 
@@ -60,9 +62,23 @@ void AudioSystem::ClearRecord() {
     stopped_.clear();
 }
 
+namespace {
+
+// A looping voice comes round to its start; any other ends with its clip.
+template <class Voice>
+bool Wrap(Voice& voice) {
+    const double length = static_cast<double>(voice.clip->samples.size());
+    if (voice.position < length) return false;
+    if (!voice.loop) return true;
+    voice.position = std::fmod(voice.position, length);
+    return false;
+}
+
+}  // namespace
+
 void AudioSystem::Advance(double seconds) {
     for (Voice& voice : voices_) voice.position += seconds * voice.clip->frequency;
-    std::erase_if(voices_, [](const Voice& v) { return v.position >= static_cast<double>(v.clip->samples.size()); });
+    std::erase_if(voices_, [](Voice& v) { return Wrap(v); });
 }
 
 void AudioSystem::OnRender() {
@@ -76,18 +92,21 @@ void AudioSystem::Mix(float* out, int frames, int sampleRate) {
         const std::vector<float>& samples = voice.clip->samples;
         const double step = static_cast<double>(voice.clip->frequency) / sampleRate;
         double position = voice.position;
+        const double length = static_cast<double>(samples.size());
         for (int i = 0; i < frames; ++i, position += step) {
+            if (voice.loop && position >= length) position -= length;
             const size_t index = static_cast<size_t>(position);
             if (index >= samples.size()) break;
-            // Linear interpolation between neighbouring samples.
-            const float next = index + 1 < samples.size() ? samples[index + 1] : 0.0f;
+            // Linear interpolation between neighbouring samples (a loop's last runs into its first).
+            const float after = voice.loop ? samples[0] : 0.0f;
+            const float next = index + 1 < samples.size() ? samples[index + 1] : after;
             const float frac = static_cast<float>(position - static_cast<double>(index));
             out[i] += (samples[index] + (next - samples[index]) * frac) * voice.gain;
         }
         voice.position = position;
     }
     for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i] * listenerVolume_, -1.0f, 1.0f);
-    std::erase_if(voices_, [](const Voice& v) { return v.position >= static_cast<double>(v.clip->samples.size()); });
+    std::erase_if(voices_, [](Voice& v) { return Wrap(v); });
 }
 
 void AudioSystem::OnObjectDestroyed(GameObject& object) {

@@ -25,6 +25,7 @@ struct PlayedSound {
     double realtime = 0.0;       // real time since the start
     unsigned long long frame = 0;
     float volume = 1.0f;         // the source's volume times the one-shot's scale
+    bool loop = false;
     float listenerVolume = 1.0f; // the master volume at that moment (0: heard by nobody)
 };
 
@@ -42,7 +43,8 @@ public:
     float listenerVolume() const { return listenerVolume_; }
     void SetListenerVolume(float volume);
 
-    void Play(const AudioSource& source, std::shared_ptr<const AudioClip> clip, float volume);
+    // A looping sound plays until its source stops it.
+    void Play(const AudioSource& source, std::shared_ptr<const AudioClip> clip, float volume, bool loop = false);
     // Stops every sound of the source; the number of sounds stopped.
     int Stop(const AudioSource& source);
     bool IsPlaying(const AudioSource& source) const;
@@ -70,6 +72,7 @@ private:
         std::shared_ptr<const AudioClip> clip;
         double position = 0.0;  // in clip samples
         float gain = 1.0f;
+        bool loop = false;
     };
     void Advance(double seconds);
 

@@ -107,7 +107,7 @@ std::optional<std::string> CheckSoundDescription(const SoundDescription& d) {
         if (!(l.startHz > 0.0f && l.startHz < 20000.0f)) return where + "startHz must lie between 0 and 20000";
         if (!(l.endHz > 0.0f && l.endHz < 20000.0f)) return where + "endHz must lie between 0 and 20000";
         if (!(l.duration > 0.0f && l.duration <= 5.0f)) return where + "duration must lie between 0 and 5 seconds";
-        if (!(l.delay >= 0.0f && l.delay <= 5.0f)) return where + "delay must lie between 0 and 5 seconds";
+        if (!(l.delay >= 0.0f && l.delay <= 8.0f)) return where + "delay must lie between 0 and 8 seconds";
         if (!(l.attack >= 0.0f && l.attack <= l.duration)) return where + "attack must lie within the duration";
         if (!(l.volume >= 0.0f && l.volume <= 1.0f)) return where + "volume must lie between 0 and 1";
         if (!(l.decayPower > 0.0f)) return where + "decayPower must be positive";
