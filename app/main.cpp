@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
         std::printf("%s", UsageText());
         return 0;
     }
+    if (parsed.options.version) {
+        std::printf("%s\n", VersionText().c_str());
+        return 0;
+    }
     if (parsed.options.headless) return RunHeadless(parsed.options);
     return RunDesktop(parsed.options);
 }

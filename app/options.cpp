@@ -1,8 +1,10 @@
 // Parsing the command line strictly: a bad value is refused with the option named.
 #include "options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -26,19 +28,64 @@ bool ParseLevel(const std::string& text, LevelChoice& out) {
     return true;
 }
 
+// "X,Y@F" (a window point) or "NAME@F" (an element's name: letters, digits and '_'), and a frame.
+bool ParsePress(const std::string& text, PointerPress& out) {
+    const size_t at = text.rfind('@');
+    if (at == std::string::npos || at == 0 || !ParseNumber(text.substr(at + 1), out.frame)) return false;
+    const std::string where = text.substr(0, at);
+    const size_t comma = where.find(',');
+    if (comma != std::string::npos) {
+        return ParseNumber(where.substr(0, comma), out.x) && ParseNumber(where.substr(comma + 1), out.y) && out.x >= 0 &&
+               out.y >= 0;
+    }
+    for (const char c : where) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    }
+    out.element = where;
+    return true;
+}
+
 }  // namespace
 
 const char* UsageText() {
     return "usage: featherfall [--headless] [--data-dir DIR] [--level G:L] [--seconds S | --frames N]\n"
            "                   [--fps F] [--seed N] [--autoplay] [--screenshot FILE]\n"
-           "                   [--bench-frames N] [--sensitivity DEG_PER_PIXEL]\n"
-           "  --headless      run without a window as fast as the machine allows\n"
-           "  --level G:L     play level L (0-14) of group G (0-3) from its start to its result\n"
-           "  --seconds S     stop after S seconds of game time; --frames N after N frames\n"
-           "  --fps F         frames per second of game time (default 60)\n"
-           "  --seed N        seed the game's random source so a run repeats exactly\n"
-           "  --autoplay      let the player bot play (--autoplay=casual: as a player new to the game)\n";
+           "                   [--bench-frames N] [--sensitivity DEG_PER_PIXEL] [--press X,Y@F]...\n"
+           "                   [--help] [--version]\n"
+           "Without options the game opens in a window on its menu.\n"
+           "  --headless          run without a window, as fast as the machine allows; needs --level\n"
+           "                      (or --autoplay, which plays the first open level) and prints a\n"
+           "                      one-line JSON summary\n"
+           "  --data-dir DIR      keep the game's store in DIR instead of the user's data folder\n"
+           "  --level G:L         play level L (0-14) of group G (0-3), which must be open\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --frames N          stop after N frames; each frame is one step of 1/fps, so a seeded\n"
+           "                      run repeats exactly\n"
+           "  --fps F             frames per second of game time (1-1000, default 60)\n"
+           "  --seed N            seed the game's random source so a run repeats exactly\n"
+           "  --autoplay          let the player bot play (--autoplay=casual: as a player new to the\n"
+           "                      game; --autoplay=skilled is the default)\n"
+           "  --screenshot FILE   window only: write the last frame as a PNG and print where its\n"
+           "                      parts are\n"
+           "  --bench-frames N    window only: play the busiest level for N frames in a fresh store\n"
+           "                      and print the frame times\n"
+           "  --sensitivity D     mouse look in degrees per pixel (above 0, up to 10) for this run,\n"
+           "                      instead of the setting on the start page\n"
+           "  --press X,Y@F       window only: press and release the left button at window point X,Y\n"
+           "                      (pixels from the top left) at frame F of the run; --press NAME@F\n"
+           "                      presses the middle of the shown element of that name instead; may\n"
+           "                      be repeated, so a --frames replay can walk through the menus\n"
+           "  --help              print this text; --version prints the version\n"
+           "Controls in the window:\n"
+           "  mouse               turns the view during play; moves the pointer in the menus\n"
+           "  left button         fires during play; presses buttons in the menus\n"
+           "  1-5                 choose the slingshot, Colt, shotgun, AK47 or M4\n"
+           "  Space               the firearms' test shot\n"
+           "  Escape              back: closes the open panel, or offers to leave\n"
+           "  F11                 fullscreen on and off\n";
 }
+
+std::string VersionText() { return std::string("featherfall ") + FF_VERSION; }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
@@ -61,6 +108,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.skill = *skill;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--data-dir") {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--data-dir needs a folder");
@@ -104,10 +153,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             float s = 0.0f;
             if (!v || !ParseNumber(*v, s) || !std::isfinite(s) || s <= 0.0f || s > 10.0f) return fail("--sensitivity needs a number above 0 and up to 10");
             o.sensitivity = s;
+        } else if (arg == "--press") {
+            const std::string* v = value();
+            PointerPress press;
+            if (!v || !ParsePress(*v, press)) return fail("--press needs X,Y@F or NAME@F: a window point or an element's name, and a frame number");
+            o.presses.push_back(press);
         } else {
             return fail("unknown argument: " + arg);
         }
     }
     if (o.seconds && o.frames) return fail("--seconds and --frames cannot be combined");
+    if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs the window; it cannot be used with --headless");
+    if (o.headless && o.benchFrames) return fail("--bench-frames needs the window; it cannot be used with --headless");
+    if (o.headless && o.sensitivity) return fail("--sensitivity needs the window; it cannot be used with --headless");
+    if (o.headless && !o.presses.empty()) return fail("--press needs the window; it cannot be used with --headless");
     return parsed;
 }

@@ -9,6 +9,16 @@
 #include "game/game_session.h"
 
 
+// A press and release of the left button at a window point (in the window's own coordinates,
+// top-left origin), or at the middle of the shown element of that name, pressed before frame
+// `frame` (from 0) and released before the next.
+struct PointerPress {
+    int x = 0;
+    int y = 0;
+    std::string element;  // when set, the point is found at the press
+    unsigned long long frame = 0;
+};
+
 struct GameOptions {
     bool headless = false;
     bool autoplay = false;
@@ -21,8 +31,10 @@ struct GameOptions {
     std::optional<unsigned long long> seed;
     std::string screenshot;                // --screenshot FILE (desktop)
     std::optional<unsigned long long> benchFrames;  // --bench-frames N (desktop)
-    float sensitivity = 0.15f;             // degrees of look per pixel of mouse motion
+    std::optional<float> sensitivity;      // degrees of look per pixel; unset: the stored setting
+    std::vector<PointerPress> presses;     // --press X,Y@F (desktop), in the order given
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {
@@ -32,3 +44,5 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 const char* UsageText();
+// "featherfall 1.0.0"
+std::string VersionText();

@@ -17,9 +17,11 @@ target_compile_definitions(featherfall PRIVATE
 
 # The window's smoke test reads the screenshots it takes; its target is made by the tests, which
 # are set up after this file.
+# The background test moves the focus on the virtual display through Xlib.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 function(ff_link_screenshot_reader)
   if(TARGET test_app)
-    target_link_libraries(test_app PRIVATE PkgConfig::PNG)
+    target_link_libraries(test_app PRIVATE PkgConfig::PNG PkgConfig::X11)
   endif()
 endfunction()
 cmake_language(DEFER CALL ff_link_screenshot_reader)

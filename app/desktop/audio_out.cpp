@@ -38,6 +38,12 @@ void AudioOut::Close() {
     }
 }
 
+void AudioOut::SetPaused(bool paused) {
+    if (device_ == 0) return;
+    if (paused) SDL_ClearQueuedAudio(device_);
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void AudioOut::Pump() {
     if (device_ == 0) return;
     const auto goal = static_cast<Uint32>(kLatencySeconds * kSampleRate) * sizeof(float);

@@ -20,6 +20,8 @@ public:
     void Close();
     // Tops the device's queue up to the latency goal from the engine's mix.
     void Pump();
+    // Holds the device (and drops what was queued) while the game is in the background.
+    void SetPaused(bool paused);
     bool isOpen() const { return device_ != 0; }
 
     static constexpr int kSampleRate = 44100;

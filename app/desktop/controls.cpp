@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "desktop/window.h"
+#include "game/look_setting.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
@@ -20,8 +21,8 @@
 
 namespace desktop {
 
-Controls::Controls(Window& window, float sensitivity, bool botPlays)
-    : window_(window), sensitivity_(sensitivity), botPlays_(botPlays) {}
+Controls::Controls(Window& window, std::optional<float> sensitivity, bool botPlays)
+    : window_(window), sensitivityOverride_(sensitivity), botPlays_(botPlays) {}
 
 engine::Vector2 Controls::ToPixels(int x, int y) const {
     const float scale = window_.pixelScale();
@@ -56,6 +57,8 @@ bool Controls::ReachesButtonItself(const engine::GameObject& button) {
 void Controls::SetCaptured(bool captured) {
     if (captured == captured_) return;
     captured_ = captured;
+    // A change made in the menu's settings holds from the next time play takes the pointer.
+    if (captured) sensitivity_ = sensitivityOverride_.value_or(StoredLookSensitivity());
     SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
     if (!captured && firing_) {
         // Letting go of the pointer lets go of the trigger too.
@@ -65,7 +68,7 @@ void Controls::SetCaptured(bool captured) {
 }
 
 void Controls::Update() {
-    SetCaptured(!botPlays_ && focused_ && PlayWantsPointer());
+    SetCaptured(!botPlays_ && !inBackground() && PlayWantsPointer());
     // Text entry only while an input field holds the keyboard.
     engine::EventSystem* events = engine::EventSystem::TryCurrent();
     const bool wantsText = events && events->currentSelected();
@@ -100,6 +103,10 @@ bool Controls::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                minimised_ = false;
+            }
             break;
         case SDL_MOUSEMOTION:
             if (captured_) {

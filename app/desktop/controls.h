@@ -1,6 +1,7 @@
 // The player's controls on the desktop, turned into the game's own inputs:
 //   mouse movement  turns the device (the desktop sensor source) while the pointer is captured,
-//                   at the given sensitivity in degrees per pixel; moves the UI pointer otherwise
+//                   at the sensitivity of the start page's setting (or --sensitivity) in
+//                   degrees per pixel; moves the UI pointer otherwise
 //   left button     presses and releases the on-screen fire button while captured; presses UI
 //                   elements where the pointer is otherwise
 //   wheel           scrolls the list under the pointer
@@ -12,6 +13,8 @@
 #pragma once
 
 #include <SDL.h>
+
+#include <optional>
 
 #include "platform/math/vector.h"
 
@@ -26,7 +29,8 @@ class Window;
 
 class Controls {
 public:
-    Controls(Window& window, float sensitivity, bool botPlays);
+    // `sensitivity` overrides the stored setting for this run when given.
+    Controls(Window& window, std::optional<float> sensitivity, bool botPlays);
 
     // Handles one event; false when it asks to end the game.
     bool Handle(const SDL_Event& event);
@@ -34,6 +38,9 @@ public:
     void Update();
 
     bool captured() const { return captured_; }
+    // The window is minimised or has lost the focus: the game waits, as a phone's app does in
+    // the background.
+    bool inBackground() const { return minimised_ || !focused_; }
     // The pointer in drawable pixels (top-left origin).
     engine::Vector2 pointer() const { return pointer_; }
 
@@ -48,7 +55,9 @@ private:
     engine::Vector2 ToPixels(int x, int y) const;
 
     Window& window_;
+    std::optional<float> sensitivityOverride_;
     float sensitivity_ = 0.15f;
+    bool minimised_ = false;
     bool botPlays_ = false;
     bool captured_ = false;
     bool focused_ = true;

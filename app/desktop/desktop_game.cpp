@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "desktop/screenshot.h"
+#include "desktop/scripted_presses.h"
 #include "game/game_session.h"
 #include "game/level_outcome.h"
 #include "game/player_bot.h"
@@ -34,7 +35,8 @@ double Now() {
 constexpr double kLongestStep = 0.1;
 
 // The texts a screenshot report names, so a check can find them in the picture.
-const std::vector<std::string> kReportedTexts{"CounterTXT", "HeaderScore", "TotalCoins", "Count"};
+const std::vector<std::string> kReportedTexts{"CounterTXT", "HeaderScore", "TotalCoins", "Count",
+                                              "LevelNumber", "time", "TargetCount"};
 
 }  // namespace
 
@@ -122,11 +124,28 @@ int DesktopGame::Run() {
     bool levelEntered = false;
     while (running) {
         const double frameStart = Now();
+        if (!options_.presses.empty()) {
+            PushScriptedPresses(options_.presses, frames, SDL_GetWindowID(window_.handle()), window_.pixelScale());
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (!controls_->Handle(event)) running = false;
         }
         if (!running) break;
+        // In the background nothing moves: no frame is stepped and the sound holds. A replay
+        // or a benchmark keeps its frames whatever the window's state.
+        const bool background = !frameLimit && controls_->inBackground();
+        if (background != inBackground_) {
+            inBackground_ = background;
+            audio_.SetPaused(background);
+            engine::Debug::Log(background ? "The game waits in the background" : "The game resumes");
+        }
+        if (background) {
+            controls_->Update();  // lets go of the pointer
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Now();
+            continue;
+        }
         controls_->Update();
         engine::Screen::SetResolution(window_.drawableWidth(), window_.drawableHeight());
         capture_ = frameLimit && !options_.screenshot.empty() && frames + 1 == *frameLimit;

@@ -60,6 +60,7 @@ private:
     bool capture_ = false;  // read the picture back at the end of this frame
     std::string captureError_;
     bool captured_ = false;
+    bool inBackground_ = false;
 };
 
 }  // namespace desktop

@@ -206,6 +206,63 @@ void Spinner(ImDrawList& list, const Frame& f, ImVec4 tint, float time) {
     }
 }
 
+// A group's landscape on the level map: sky, far and near hills, a sun and a path of stones,
+// in the group's own light (morning, noon, coast, dusk).
+void GroupPicture(ImDrawList& list, ImVec2 min, ImVec2 max, ImVec4 tint, int group) {
+    struct Palette {
+        unsigned skyTop, skyLow, far, near, sun;
+    };
+    constexpr Palette kPalettes[] = {
+        {0x6EC6F5, 0xD8F1FF, 0x8CCB7A, 0x4E9A3E, 0xFFF2A8},
+        {0x3F9BE0, 0xBFE6FF, 0xB9B36A, 0x7E8A35, 0xFFFFFF},
+        {0x58A8D8, 0xF3E7C8, 0x6FB6C9, 0xE3CF94, 0xFFE9A0},
+        {0x3B3F7A, 0xF39A6B, 0x6B5A7E, 0x3D3350, 0xFFC46B},
+    };
+    const Palette& p = kPalettes[std::clamp(group, 0, 3)];
+    const float w = max.x - min.x;
+    const float h = max.y - min.y;
+    list.AddRectFilled(ImVec2(min.x - 4, min.y - 4), ImVec2(max.x + 4, max.y + 4), Col(Rgb(0x5A4630), tint), 6.0f);
+    // Strips side by side: without the soft edge of each, no seam shows between them.
+    const ImDrawListFlags flags = list.Flags;
+    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    list.AddRectFilledMultiColor(min, ImVec2(max.x, min.y + h * 0.62f), Col(Rgb(p.skyTop), tint), Col(Rgb(p.skyTop), tint),
+                                 Col(Rgb(p.skyLow), tint), Col(Rgb(p.skyLow), tint));
+    list.AddCircleFilled(ImVec2(min.x + w * 0.78f, min.y + h * 0.2f), h * 0.09f, Col(Rgb(p.sun), tint), 28);
+    constexpr int kSteps = 24;
+    ImVec2 hill[kSteps + 1];
+    for (int pass = 0; pass < 2; ++pass) {
+        const float base = pass == 0 ? 0.5f : 0.66f;
+        const float swell = pass == 0 ? 0.12f : 0.08f;
+        for (int i = 0; i <= kSteps; ++i) {
+            const float t = static_cast<float>(i) / kSteps;
+            const float y = base - swell * (0.5f + 0.5f * std::sin(t * kPi * (pass == 0 ? 3.0f : 2.0f) + group));
+            hill[i] = ImVec2(min.x + w * t, min.y + h * y);
+        }
+        // Hills are drawn as vertical strips so a wavy top stays convex piece by piece.
+        const ImU32 color = Col(Rgb(pass == 0 ? p.far : p.near), tint);
+        for (int i = 0; i < kSteps; ++i) {
+            const ImVec2 quad[4] = {hill[i], hill[i + 1], ImVec2(hill[i + 1].x, max.y), ImVec2(hill[i].x, max.y)};
+            list.AddConvexPolyFilled(quad, 4, color);
+        }
+    }
+    list.Flags = flags;
+    for (int i = 0; i < 7; ++i) {
+        const float t = 0.1f + 0.13f * static_cast<float>(i);
+        list.AddCircleFilled(ImVec2(min.x + w * t, min.y + h * (0.86f - 0.05f * std::sin(t * 7.0f))), h * 0.02f,
+                             Col(Rgb(0xF4EBD6, 0.85f), tint), 12);
+    }
+}
+
+// A round arrow button pointing left or right.
+void Arrow(ImDrawList& list, const Frame& f, ImVec4 tint, float shade, bool right) {
+    list.AddCircleFilled(f(0.5f, 0.53f), 0.46f * f.size, Col(Rgb(0x000000, 0.25f), tint), 32);
+    list.AddCircleFilled(f(0.5f, 0.5f), 0.46f * f.size, Col(Rgb(0xF39A1E), tint, shade), 32);
+    list.AddCircle(f(0.5f, 0.5f), 0.46f * f.size, Col(Rgb(0x9A5A0C), tint), 32, 0.03f * f.size);
+    const float d = right ? 1.0f : -1.0f;
+    Poly(list, {f(0.5f + 0.2f * d, 0.5f), f(0.5f - 0.12f * d, 0.26f), f(0.5f - 0.12f * d, 0.74f)},
+         Col(Rgb(0xFFFFFF), tint));
+}
+
 }  // namespace
 
 void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, const SpriteState& state) {
@@ -213,8 +270,9 @@ void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max
     if (max.x <= min.x || max.y <= min.y || tint.w <= 0.0f) return;
     const float shade = state.disabled ? 0.6f : state.pressed ? 0.78f : state.hovered ? 1.08f : 1.0f;
     const float height = max.y - min.y;
-    if (name == "Dim" || name == "LockLayer") {
-        list.AddRectFilled(min, max, Col(ImVec4(1, 1, 1, 1), tint), name == "LockLayer" ? height * 0.08f : 0.0f);
+    if (name == "Dim" || name == "LockLayer" || name == "ButtonShade") {
+        const float rounding = name == "LockLayer" ? height * 0.08f : name == "ButtonShade" ? height * 0.3f : 0.0f;
+        list.AddRectFilled(min, max, Col(ImVec4(1, 1, 1, 1), tint), rounding);
     } else if (name == "Panel") {
         list.AddRectFilledMultiColor(min, max, Col(Rgb(0x7EC8F0), tint), Col(Rgb(0x7EC8F0), tint),
                                      Col(Rgb(0xCFEFC0), tint), Col(Rgb(0xCFEFC0), tint));
@@ -281,6 +339,10 @@ void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max
         list.AddLine(f(0.5f, 0.6f), f(0.5f, 0.74f), white, 0.03f * f.size);
         list.AddLine(f(0.26f, 0.5f), f(0.4f, 0.5f), white, 0.03f * f.size);
         list.AddLine(f(0.6f, 0.5f), f(0.74f, 0.5f), white, 0.03f * f.size);
+    } else if (name.substr(0, 12) == "GroupPicture" && name.size() == 13) {
+        GroupPicture(list, min, max, tint, name[12] - '0');
+    } else if (name == "ArrowLeft" || name == "ArrowRight") {
+        Arrow(list, SquareIn(min, max), tint, shade, name == "ArrowRight");
     } else if (name == "Spinner") {
         Spinner(list, SquareIn(min, max), tint, state.time);
     } else if (PaintEdgeArrow(list, name, min, max, tint, state.time)) {

@@ -58,7 +58,8 @@ void main() {
 
 // Sun and sky light on both sides of every face (the normal is turned towards the viewer), a
 // little haze with distance; emissive drawings (flames, flashes) ignore the light, and flat
-// ones (a bird's outline) take the tint alone.
+// ones (a bird's outline) take the tint alone. Birds get some fill light as well, the sky's
+// glow on their undersides, so seen from below a gull is still white and a pigeon grey.
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -66,6 +67,7 @@ in vec3 vColor;
 uniform vec4 uTint;
 uniform float uEmissive;
 uniform float uFlat;
+uniform float uFill;
 uniform vec3 uCamera;
 uniform vec3 uSun;
 out vec4 outColor;
@@ -76,7 +78,7 @@ void main() {
     vec3 base = mix(vColor * uTint.rgb, uTint.rgb, uFlat);
     float sun = max(dot(n, uSun), 0.0);
     vec3 sky = mix(vec3(0.36, 0.34, 0.30), vec3(0.62, 0.70, 0.82), n.y * 0.5 + 0.5);
-    vec3 lit = base * (sky * 0.75 + vec3(1.0, 0.96, 0.88) * sun * 0.7);
+    vec3 lit = base * (sky * 0.75 + vec3(1.0, 0.96, 0.88) * sun * 0.7 + vec3(uFill));
     float haze = 1.0 - exp(-length(toEye) * 0.006);
     lit = mix(lit, vec3(0.78, 0.87, 0.95), haze * 0.5);
     outColor = vec4(mix(lit, base, uEmissive), uTint.a);
@@ -119,6 +121,8 @@ constexpr float kBoostFrom = 18.0f;
 constexpr float kFarBoost = 1.6f;
 // The width of a far bird's rim.
 constexpr float kRimPixels = 1.5f;
+// Light on a bird from the sky all round, on top of the sun and sky of every object.
+constexpr float kBirdFill = 0.3f;
 
 // A bird's model keeps its own proportions: it is scaled by the bird's length alone.
 glm::mat4 BirdMatrix(const engine::Transform& t, float length, const glm::vec3& eye) {
@@ -180,6 +184,7 @@ bool WorldPass::Init(std::string* error) {
     uEmissive_ = program_.Uniform("uEmissive");
     uFlat_ = program_.Uniform("uFlat");
     uShift_ = program_.Uniform("uShift");
+    uFill_ = program_.Uniform("uFill");
     uCamera_ = program_.Uniform("uCamera");
     uSun_ = program_.Uniform("uSun");
     models_.Build();
@@ -266,6 +271,7 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
     glUniform3fv(uSun_, 1, glm::value_ptr(sun));
     glUniform1f(uFlat_, 0.0f);
     glUniform2f(uShift_, 0.0f, 0.0f);
+    glUniform1f(uFill_, 0.0f);
     models_.Bind();
 
     glEnable(GL_DEPTH_TEST);
@@ -357,7 +363,9 @@ void WorldPass::DrawOne(const Drawn& item, bool transparentPass) {
             wings = WingPose(item.model, gameTime, phase, animator ? animator->speed : 1.0f);
         }
         DrawOutline(item, world, &wings);
+        glUniform1f(uFill_, kBirdFill);
         DrawModel(item.model, world, glm::vec4(1.0f, 1.0f, 1.0f, color.a), 0.0f, &wings);
+        glUniform1f(uFill_, 0.0f);
         return;
     }
     const glm::mat4 world = WorldMatrix(t, glm::vec3(d.size.x, d.size.y, d.size.z));

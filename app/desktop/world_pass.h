@@ -71,6 +71,7 @@ private:
     GLint uEmissive_ = -1;
     GLint uFlat_ = -1;
     GLint uShift_ = -1;
+    GLint uFill_ = -1;
     GLint uCamera_ = -1;
     GLint uSun_ = -1;
 

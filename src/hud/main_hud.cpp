@@ -313,7 +313,7 @@ void BuildMissionPanel(SceneContext& ctx, UIManager& display) {
         rect.anchorMax = {1.0f, 0.0f};
         rect.sizeDelta = {0.0f, 84.0f};
         // Child 0: the count; child 1: the kind's picture; child 2: the mark of a kind without target.
-        GameObject& count = ui::CreateElement(ctx.scene, "Count", entry, {0.0f, 0.5f}, {110.0f, 0.0f}, {360.0f, 80.0f});
+        GameObject& count = ui::CreateElement(ctx.scene, "TargetCount", entry, {0.0f, 0.5f}, {110.0f, 0.0f}, {360.0f, 80.0f});
         ui::AddText(count, "", 50, kDarkText, engine::TextAnchor::MiddleLeft).fontStyle = engine::FontStyle::Bold;
         AddIcon(ctx, entry, "Icon", kBirdTable[i].icon, {0.0f, 0.5f}, {10.0f, 0.0f}, {80.0f, 80.0f});
         AddIcon(ctx, entry, "NoTarget", kSpriteMarkNone, {1.0f, 0.5f}, {-10.0f, 0.0f}, {60.0f, 60.0f});

@@ -1,10 +1,14 @@
 // The message panel's lines: removed, added from the template, shown.
 #include "menus/error_panel.h"
 
+#include <algorithm>
+
 #include "menus/back_key_ranks.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/input/input_owner.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 ErrorPanel* ErrorPanel::Instance = nullptr;
@@ -105,6 +109,25 @@ void ErrorPanel::AddLine(const std::string& text, bool bold) {
     }
 }
 
+void ErrorPanel::FitFrame() {
+    if (!ErrorParent) return;
+    const engine::VerticalLayoutGroup* list = ErrorParent->GetComponent<engine::VerticalLayoutGroup>();
+    const engine::RectTransform* lines = ErrorParent->GetComponent<engine::RectTransform>();
+    engine::Transform* frameTransform = ErrorParent->transform().parent();
+    engine::RectTransform* frame = frameTransform ? frameTransform->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    engine::Transform* screenTransform = frameTransform ? frameTransform->parent() : nullptr;
+    const engine::RectTransform* screen = screenTransform ? screenTransform->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!list || !lines || !frame) return;
+    // The frame never shrinks below its authored size, and grows up to the screen's height
+    // (less a margin); a longer message then scrolls inside it.
+    if (authoredFrameHeight_ <= 0.0f) authoredFrameHeight_ = frame->sizeDelta.y;
+    frame->sizeDelta.y = authoredFrameHeight_;
+    const float margins = frame->rect().height - lines->rect().height;
+    const float most = screen ? screen->rect().height - 40.0f : authoredFrameHeight_;
+    frame->sizeDelta.y = std::clamp(list->ContentHeight() + margins, authoredFrameHeight_, std::max(most, authoredFrameHeight_));
+}
+
 void ErrorPanel::Show() {
+    FitFrame();
     if (panel) panel->SetActive(true);
 }

@@ -47,4 +47,8 @@ private:
     void RemoveLines();
     void AddLine(const std::string& text, bool bold);
     void Show();
+    // Grows the frame round the lines so that every line shows.
+    void FitFrame();
+
+    float authoredFrameHeight_ = 0.0f;
 };

@@ -82,7 +82,7 @@ void BuildSharedUi(SceneContext& ctx) {
     ErrorPanel& errorPanel = messages.AddComponent<ErrorPanel>();
     engine::GameObject& panel = ui::CreateElement(ctx.scene, "Panel", messages);
     ui::AddImage(panel, kSpriteDim, engine::Color{0.0f, 0.0f, 0.0f, 0.6f});
-    engine::GameObject& frame = ui::CreateElement(ctx.scene, "Frame", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {1200.0f, 700.0f});
+    engine::GameObject& frame = ui::CreateElement(ctx.scene, "Frame", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {1200.0f, 460.0f});
     ui::AddImage(frame, kSpriteDialog);
     engine::GameObject& lines = ui::CreateElement(ctx.scene, "Lines", frame);
     lines.GetComponent<engine::RectTransform>()->Stretch(60.0f, 60.0f, 60.0f, 160.0f);
@@ -96,7 +96,7 @@ void BuildSharedUi(SceneContext& ctx) {
     engine::GameObject& line = ctx.scene.CreateObject("MessageLine");
     engine::RectTransform& lineRect = line.AddComponent<engine::RectTransform>();
     lineRect.sizeDelta = {0.0f, 0.0f};
-    ui::AddText(line, "", 40, engine::Color::Black());
+    ui::AddText(line, "", 40, engine::Color::Black()).wordWrap = true;
     line.SetActive(false);
     errorPanel.InstantiateObject = &line;
     errorPanel.ErrorParent = &lines;

@@ -1,4 +1,5 @@
 // Registers the two scenes; each is built by its subsystems' builders in a fixed order.
+#include "selection/selection_builder.h"
 #include "platform/core/engine.h"
 #include "birds/target_arrow.h"
 #include "level/level_music.h"
@@ -16,6 +17,7 @@ void RegisterGameScenes(const GameContent& content) {
         BuildMenuStartup(ctx);
         BuildMenuUi(ctx);
         BuildMenuWeapons(ctx);
+        BuildMenuSelection(ctx);
     });
     engine.RegisterScene("Main", [&content](engine::Scene& scene) {
         SceneContext ctx{scene, content};

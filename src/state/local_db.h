@@ -67,6 +67,9 @@ public:
     static void SupportGyro(std::int32_t value);
     static std::int32_t GameSoundState();
     static void GameSoundState(std::int32_t value);
+    // The desktop's mouse look in hundredths of a degree per pixel; 0 until the player sets it.
+    static std::int32_t MouseSensitivity();
+    static void MouseSensitivity(std::int32_t value);
     static std::int32_t GamePlayLoaded();
     static void GamePlayLoaded(std::int32_t value);
     static std::int32_t GameSaved();

@@ -32,6 +32,7 @@ FF_INT_PROPERTY(IsForce, "IsForce")
 FF_TEXT_PROPERTY(UpdatePath, "UpdatePath")
 FF_INT_PROPERTY(SupportGyro, "SupportGyro")
 FF_INT_PROPERTY(GameSoundState, "GameSoundState")
+FF_INT_PROPERTY(MouseSensitivity, "MouseSensitivity")
 FF_INT_PROPERTY(GamePlayLoaded, "GamePlayLoaded")
 FF_INT_PROPERTY(GameSaved, "GameSaved")
 

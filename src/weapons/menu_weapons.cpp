@@ -9,6 +9,7 @@
 
 #include "menus/panel_types.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_factory.h"
 #include "menus/hud_sprites.h"
 #include "menus/ui_common.h"
@@ -73,12 +74,20 @@ Confirm* BuildConfirmDialog(SceneContext& ctx) {
     engine::Image* dim = panel->GetComponent<engine::Image>();
     if (!dim) dim = &ui::AddImage(*panel, kSpriteDim);
     dim->color = Color{0.0f, 0.0f, 0.0f, 0.55f};
-    GameObject& box = ui::CreateElement(ctx.scene, "Frame", *panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 460.0f});
-    ui::AddImage(box, kSpriteDialog);
+    // The question goes in the panel's own box where it has one, so only one frame shows.
+    engine::Transform* own = panel->transform().Find("Box");
+    GameObject& box = own ? own->gameObject() : ui::CreateElement(ctx.scene, "Frame", *panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 460.0f});
+    if (own) {
+        own->gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {900.0f, 460.0f};
+    } else {
+        ui::AddImage(box, kSpriteDialog);
+    }
     GameObject& question = ui::CreateElement(ctx.scene, "Question", box, {0.5f, 0.0f}, {0.0f, 70.0f}, {800.0f, 140.0f});
-    ui::AddText(question, "Buy this weapon?", 56, kDarkText).fontStyle = engine::FontStyle::Bold;
+    engine::Text& questionText = ui::AddText(question, "Buy this weapon?", 50, kDarkText);
+    questionText.fontStyle = engine::FontStyle::Bold;
 
     Confirm& confirm = panel->AddComponent<Confirm>();
+    confirm.Question = &questionText;
     ui::CreateButton(ctx.scene, "Yes", box, {0.5f, 1.0f}, {-220.0f, -60.0f}, {380.0f, 110.0f}, kSpriteButton, "Yes")
         .onClick.AddListener(&confirm, &Confirm::Yes);
     ui::CreateButton(ctx.scene, "No", box, {0.5f, 1.0f}, {220.0f, -60.0f}, {380.0f, 110.0f}, kSpriteButton, "No")

@@ -56,6 +56,25 @@ double Fraction(const PngImage& image, const Box& box, Test test) {
     return static_cast<double>(hits) / box.area();
 }
 
+// The line of a run's output that says where the parts of its screenshot are.
+engine::Json ScreenshotReport(const std::string& out) {
+    for (size_t at = 0; at < out.size();) {
+        const size_t end = out.find('\n', at);
+        const std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind("{\"screenshot\"", 0) == 0) return engine::Json::parse(line);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return {};
+}
+
+const engine::Json* ReportedText(const engine::Json& report, const std::string& name) {
+    for (const engine::Json& text : report["texts"]) {
+        if (text["name"] == name) return &text;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TEST(WindowSmokeTest, APlayedLevelShowsBackdropBirdsCrosshairAndTexts) {
@@ -130,6 +149,59 @@ TEST(WindowSmokeTest, APlayedLevelShowsBackdropBirdsCrosshairAndTexts) {
     // The last screenshot stays in the build folder for a person to look at.
     std::error_code copyError;
     std::filesystem::copy_file(shot, std::filesystem::path(FF_BUILD_DIR) / "smoke_screenshot.png",
+                               std::filesystem::copy_options::overwrite_existing, copyError);
+    if (!HasFailure()) std::filesystem::remove_all(folder);
+}
+
+TEST(WindowSmokeTest, ANewPlayerReachesTheMissionFromTheMenuByPresses) {
+    app_tests::VirtualDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(1280, 720, &error)) << error;
+    setenv("DISPLAY", display.name().c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    // A fresh data folder: nobody is signed in, so the menu opens on the sign-in choice. The
+    // presses, each at the middle of the element named: play without an account, Play on the
+    // start page, Levels under the open group, then level 1, the open one.
+    const std::filesystem::path folder = testing_support::MakeTempFolder();
+    const std::string shot = (folder / "shot.png").string();
+    const testing_support::GameRun run = testing_support::RunGame(
+        {"--data-dir", (folder / "data").string(), "--seed", "1", "--frames", "90", "--screenshot", shot,
+         "--press", "PlayWithoutAccount@10", "--press", "Play@20", "--press", "Select@30", "--press", "Level1@40"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+    const engine::Json report = ScreenshotReport(run.out);
+    ASSERT_TRUE(report.is_object()) << run.out;
+    PngImage image;
+    ASSERT_TRUE(app_tests::ReadPng(shot, &image, &error)) << error;
+
+    // The mission panel of level 1 is up: its mission line, time limit and first target.
+    const engine::Json* mission = ReportedText(report, "LevelNumber");
+    const engine::Json* limit = ReportedText(report, "time");
+    const engine::Json* target = ReportedText(report, "TargetCount");
+    ASSERT_TRUE(mission && limit && target) << report["texts"].dump() << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
+    EXPECT_EQ((*mission)["text"], "Mission 1/15:");
+    const std::string time = (*limit)["text"].get<std::string>();
+    EXPECT_NE(time.find(" : "), std::string::npos) << time;
+    EXPECT_GT(std::stoi((*target)["text"].get<std::string>()), 0);
+
+    // Dark glyphs of the mission line on the panel's cream.
+    const Box line = ClippedBox((*mission)["box"], image);
+    EXPECT_GT(Fraction(image, line, [](const Pixel& p) { return p.luminance() < 90; }), 0.04);
+    EXPECT_GT(Fraction(image, line, [](const Pixel& p) { return p.r > 235 && p.g > 228 && p.b > 210; }), 0.5);
+    // The time limit in light glyphs on its dark chip.
+    EXPECT_GT(Fraction(image, ClippedBox((*limit)["box"], image), [](const Pixel& p) { return p.luminance() > 215; }),
+              0.03);
+    // The count in dark glyphs, and the target's bird icon left of it: a grey pigeon.
+    const Box count = ClippedBox((*target)["box"], image);
+    const Box digits{count.x0, count.y0, count.x0 + 40, count.y1};  // the count is left-aligned
+    EXPECT_GT(Fraction(image, digits, [](const Pixel& p) { return p.luminance() < 90; }), 0.05);
+    const int middle = (count.y0 + count.y1) / 2;
+    const Box icon{count.x0 - 70, middle - 26, count.x0 - 10, middle + 26};
+    EXPECT_GT(Fraction(image, icon, [](const Pixel& p) { return p.spread() < 40 && p.luminance() > 60 && p.luminance() < 180; }),
+              0.15);
+    std::error_code copyError;
+    std::filesystem::copy_file(shot, std::filesystem::path(FF_BUILD_DIR) / "menu_smoke_screenshot.png",
                                std::filesystem::copy_options::overwrite_existing, copyError);
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }

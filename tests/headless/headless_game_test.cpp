@@ -60,6 +60,17 @@ TEST_F(HeadlessGame, BadArgumentsAndFoldersAreRefusedClearly) {
         {{"--headless", "--frames", "0"}, 2, "--frames"},
         {{"--headless", "--seconds", "1", "--frames", "5"}, 2, "cannot be combined"},
         {{"--headless", "--bogus"}, 2, "unknown argument"},
+        // What only the window can do is refused, not ignored.
+        {{"--headless", "--screenshot", "shot.png"}, 2, "--screenshot needs the window"},
+        {{"--headless", "--bench-frames", "60"}, 2, "--bench-frames needs the window"},
+        {{"--headless", "--sensitivity", "0.2"}, 2, "--sensitivity needs the window"},
+        {{"--headless", "--press", "10,20@3"}, 2, "--press needs the window"},
+        {{"--headless", "--press", "Play@3"}, 2, "--press needs the window"},
+        {{"--press", "10;20@3"}, 2, "--press needs X,Y@F"},
+        {{"--press", "-1,20@3"}, 2, "--press needs X,Y@F"},
+        {{"--press", "@3"}, 2, "--press needs X,Y@F"},
+        {{"--press", "Play@"}, 2, "--press needs X,Y@F"},
+        {{"--headless", "--autoplay=expert"}, 2, "--autoplay= needs skilled or casual"},
         {{"--headless", "--data-dir", data.string(), "--level", "0:3"}, 2, "level 0:3 is locked"},
         {{"--headless", "--data-dir", "/proc/featherfall-cannot-be-here"}, 1, "data folder"},
     };
@@ -68,6 +79,19 @@ TEST_F(HeadlessGame, BadArgumentsAndFoldersAreRefusedClearly) {
         EXPECT_EQ(run.exitCode, c.code) << c.args.back();
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+TEST_F(HeadlessGame, HelpExplainsEveryOptionAndTheControlsAndVersionPrintsTheVersion) {
+    const auto help = RunGame({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* part : {"--headless", "--data-dir", "--level", "--seconds", "--frames", "--fps", "--seed",
+                             "--autoplay", "--screenshot", "--bench-frames", "--sensitivity", "--press", "--help",
+                             "--version", "mouse", "left button", "1-5", "Space", "Escape", "F11"}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+    const auto version = RunGame({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("featherfall ") + FF_VERSION + "\n");
 }
 
 TEST_F(HeadlessGame, TheBotWinsTheFirstLevelsAndASeededRunRepeats) {
@@ -86,6 +110,15 @@ TEST_F(HeadlessGame, TheBotWinsTheFirstLevelsAndASeededRunRepeats) {
     // The same seed on a fresh folder plays the same level the same way.
     const std::filesystem::path again = data.parent_path() / "again";
     EXPECT_EQ(play("0:0", again).dump(), first.dump());
+
+    // A player new to the game wins it too, with fewer birds brought down.
+    const std::filesystem::path casualFolder = data.parent_path() / "casual";
+    const auto casualRun = RunGame({"--headless", "--autoplay=casual", "--seed", "1", "--data-dir", casualFolder.string(),
+                                    "--level", "0:0"});
+    ASSERT_EQ(casualRun.exitCode, 0) << casualRun.err;
+    const auto casual = nlohmann::ordered_json::parse(casualRun.LastLine());
+    EXPECT_EQ(casual["result"], "won");
+    EXPECT_LT(casual["killed"]["pigeon"].get<int>(), first["killed"]["pigeon"].get<int>());
 
     // A lost level stays open and is played again; a won one opens the next.
     int wins = 1;

@@ -5,6 +5,8 @@
 #include "menus/error_panel.h"
 #include "menus/main_loading.h"
 #include "hud/panel_level_info.h"
+#include "level/level_struct.h"
+#include "level/sence_manager.h"
 #include "platform/ui/slider.h"
 
 using hud_tests::LevelSceneTest;
@@ -131,4 +133,34 @@ TEST_F(LevelSceneTest, BackKeyWaitsForTheIndicatorAndClosesAMessageFirst) {
     EXPECT_FALSE(PanelShown(PanelsType::ExitPanel));
     TapBackKey();
     EXPECT_TRUE(PanelShown(PanelsType::ExitPanel));
+}
+
+TEST_F(LevelSceneTest, TheMissionPanelShowsTheTargetsOfTheLevelAndHidesTheOtherKinds) {
+    int hidden = 0;
+    for (const char* level : {"0", "3"}) {
+        for (const char* group : {"0", "1"}) {
+            LocalDB::GroupNo(group);
+            LocalDB::LevelNo(level);
+            h.engine().LoadScene("Main");
+            h.Seconds(0.2);
+            const PanelLevelInfo& mission = *display().panelLevelInfo->GetComponent<PanelLevelInfo>();
+            const LevelDefinder& definition = SenceManager::Instance->CurrentLevelStruct->thisLevel;
+            EXPECT_EQ(mission.LevelNumber->text, std::string("Mission ") + std::to_string(std::stoi(level) + 1) + "/15:");
+            EXPECT_EQ(mission.time->text, PanelLevelInfo::FormatTimeLimit(definition.time));
+            for (size_t kind = 0; kind < mission.AllBirdTarget.size(); ++kind) {
+                const BirdClass* target = nullptr;
+                for (const BirdClass& bird : definition.targetBirds) {
+                    if (static_cast<size_t>(bird.BirdType) == kind && !target) target = &bird;
+                }
+                engine::GameObject& entry = *mission.AllBirdTarget[kind];
+                const engine::Text& count = *entry.transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
+                const engine::GameObject& mark = entry.transform().GetChild(2)->gameObject();
+                EXPECT_EQ(entry.activeSelf(), target != nullptr) << group << ":" << level << " kind " << kind;
+                EXPECT_EQ(mark.activeSelf(), target == nullptr) << kind;
+                EXPECT_EQ(count.text, target ? std::to_string(target->Count) : "") << kind;
+                hidden += target ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(hidden, 0);
 }

@@ -1,7 +1,10 @@
 // The message panel's five forms, and the texts of the message codes.
 #include "menus/error_panel.h"
 #include "menu_fixture.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/core/screen.h"
 #include "platform/ui/text.h"
+#include "weapons/guns_btn_in_menu.h"
 
 using menu_tests::MenuTest;
 using Lines = std::vector<std::string>;
@@ -86,6 +89,40 @@ TEST_F(MessagePanel, ClosingKeepsTheLinesUntilTheNextMessage) {
     EXPECT_EQ(messages().ShownLines().size(), 1u);
     messages().ShowTheseErrors(Error::errors::AdsNotAvailable);
     EXPECT_EQ(LineTexts()[0]->Lines().size(), 2u);
+}
+
+TEST_F(MessagePanel, EveryLineFitsItsFrameAtEveryScreenSizeAndTheFrameGrowsForLongMessages) {
+    engine::GameObject& frame = Element(*messages().panel, "Frame");
+    const float authored = frame.GetComponent<engine::RectTransform>()->sizeDelta.y;
+    const std::string coins = GunsBtnInMenu::kNotEnoughCoins;
+    const std::vector<std::string> many(12, coins);
+    struct Case { int width, height; const std::vector<std::string>* lines; bool grows; };
+    const std::vector<std::string> one{coins};
+    for (const Case& c : {Case{1280, 720, &one, false}, Case{800, 600, &one, false}, Case{720, 1280, &one, false},
+                          Case{2560, 1080, &one, false}, Case{1280, 720, &many, true}}) {
+        engine::Screen::SetResolution(c.width, c.height);
+        messages().ShowTheseErrors(*c.lines);
+        h.Frame();
+        const engine::Rect box = frame.GetComponent<engine::RectTransform>()->screenRect();
+        const engine::Rect list = messages().ErrorParent->GetComponent<engine::RectTransform>()->screenRect();
+        EXPECT_EQ(frame.GetComponent<engine::RectTransform>()->sizeDelta.y > authored, c.grows) << c.width;
+        // The frame stays on the screen, and its list inside it.
+        EXPECT_GE(box.y, -0.5f) << c.width << "x" << c.height;
+        EXPECT_LE(box.yMax(), static_cast<float>(c.height) + 0.5f) << c.width << "x" << c.height;
+        const auto texts = LineTexts();
+        ASSERT_EQ(texts.size(), c.lines->size());
+        // A long message wraps into several lines, all within the list's area (the grown frame
+        // of twelve of them holds as many as the screen allows; the list scrolls for the rest).
+        const size_t checked = c.grows ? 1 : texts.size();
+        for (size_t i = 0; i < checked; ++i) {
+            const engine::RectTransform& line = *texts[i]->gameObject().GetComponent<engine::RectTransform>();
+            const engine::Rect area = line.screenRect();
+            EXPECT_GE(area.y, list.y - 0.5f) << c.width << "x" << c.height;
+            EXPECT_LE(area.yMax(), list.yMax() + 0.5f) << c.width << "x" << c.height;
+            EXPECT_GE(line.rect().height, 2.0f * texts[i]->preferredHeight()) << "wrapped to two lines at least";
+        }
+    }
+    engine::Screen::SetResolution(1280, 720);
 }
 
 TEST(MessageCodes, TextsAsThePlayerReadsThem) {

@@ -57,6 +57,7 @@ const IntProperty kIntProperties[] = {
     INT(TotalApplicationRun, "TotalApplicationRun"), INT(AvailableUpdate, "AvailableUpdate"),
     INT(IsForce, "IsForce"), INT(SupportGyro, "SupportGyro"), INT(GameSoundState, "GameSoundState"),
     INT(GamePlayLoaded, "GamePlayLoaded"), INT(GameSaved, "GameSaved"), INT(AudioState, "AudioState"),
+    INT(MouseSensitivity, "MouseSensitivity"),
 };
 
 #undef TEXT

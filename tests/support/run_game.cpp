@@ -32,7 +32,9 @@ std::string GameRun::LastLine() const {
     return newline == std::string::npos ? trimmed : trimmed.substr(newline + 1);
 }
 
-GameRun RunGame(const std::vector<std::string>& args) {
+GameRun RunGame(const std::vector<std::string>& args) { return RunProgram(FF_GAME_BINARY, args); }
+
+GameRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
     const std::filesystem::path folder = MakeTempFolder();
     const std::string outPath = (folder / "out").string();
     const std::string errPath = (folder / "err").string();
@@ -42,7 +44,7 @@ GameRun RunGame(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-    std::vector<std::string> argv{FF_GAME_BINARY};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
     for (std::string& a : argv) raw.push_back(a.data());

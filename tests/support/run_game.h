@@ -16,5 +16,7 @@ struct GameRun {
 
 // Runs the game binary with the arguments (no shell involved).
 GameRun RunGame(const std::vector<std::string>& args);
+// Runs another program the same way (the program is a path; no search of PATH).
+GameRun RunProgram(const std::string& program, const std::vector<std::string>& args);
 
 }  // namespace testing_support

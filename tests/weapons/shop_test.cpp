@@ -282,3 +282,20 @@ TEST(Confirm, ASecondConfirmationPanelRemovesItself) {
     EXPECT_FALSE(s.harness.engine().IsAlive(&other));
     EXPECT_EQ(Confirm::Instanse, s.confirm);
 }
+
+TEST(Confirm, TheQuestionNamesTheWeaponAndItsPrice) {
+    MenuScene s(ShopGuns(), "500");
+    ASSERT_NE(s.confirm, nullptr);
+    ASSERT_NE(s.confirm->Question, nullptr);
+    panelNavigator::Instance->ShowThisPanel(PanelsType::GroupSelectPanel);
+    // The shop row: the Colt for sale, the shotgun locked, the AK47 and M4 owned.
+    struct Case { size_t button; const char* question; };
+    for (const Case& c : {Case{0, "Buy the Colt for 100 coins?"}, Case{1, "The shotgun is not for sale yet."},
+                          Case{2, "You already have the AK47."}}) {
+        ASSERT_TRUE(engine::EventSystem::Current().Click(s.shop.at(c.button)->gameObject()));
+        s.harness.Frame();
+        EXPECT_TRUE(s.confirmPanel->activeSelf());
+        EXPECT_EQ(s.confirm->Question->text, c.question);
+        s.confirm->No();
+    }
+}

@@ -8,13 +8,14 @@ namespace engine {
 
 namespace {
 
-float ChildHeight(const RectTransform& child) {
-    return child.preferredHeight() * child.transform().localScale().y;
+float ChildHeight(const RectTransform& child, float width) {
+    return child.preferredHeight(width) * child.transform().localScale().y;
 }
 
 }  // namespace
 
 Rect VerticalLayoutGroup::SlotFor(const RectTransform& child, const Rect& containerRect) const {
+    const float width = containerRect.width - paddingLeft - paddingRight;
     float y = containerRect.y + paddingTop - scrollOffset;
     for (const Transform* t : transform().children()) {
         const GameObject& object = t->gameObject();
@@ -22,13 +23,14 @@ Rect VerticalLayoutGroup::SlotFor(const RectTransform& child, const Rect& contai
         const RectTransform* rect = object.GetComponent<RectTransform>();
         if (!rect) continue;
         if (rect == &child) break;
-        y += ChildHeight(*rect) + spacing;
+        y += ChildHeight(*rect, width) + spacing;
     }
-    return {containerRect.x + paddingLeft, y, containerRect.width - paddingLeft - paddingRight,
-            ChildHeight(child)};
+    return {containerRect.x + paddingLeft, y, width, ChildHeight(child, width)};
 }
 
 float VerticalLayoutGroup::ContentHeight() const {
+    const RectTransform* own = GetComponent<RectTransform>();
+    const float width = (own ? own->rect().width : 0.0f) - paddingLeft - paddingRight;
     float height = paddingTop + paddingBottom;
     int count = 0;
     for (const Transform* t : transform().children()) {
@@ -36,7 +38,7 @@ float VerticalLayoutGroup::ContentHeight() const {
         if (!object.activeSelf()) continue;
         const RectTransform* rect = object.GetComponent<RectTransform>();
         if (!rect) continue;
-        height += ChildHeight(*rect);
+        height += ChildHeight(*rect, width);
         ++count;
     }
     if (count > 1) height += spacing * static_cast<float>(count - 1);

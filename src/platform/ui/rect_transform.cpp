@@ -75,6 +75,12 @@ float RectTransform::preferredHeight() const {
     return 0.0f;
 }
 
+float RectTransform::preferredHeight(float width) const {
+    if (sizeDelta.y > 0.0f || anchorMin.y != anchorMax.y) return sizeDelta.y;
+    if (const Text* text = gameObject().GetComponent<Text>()) return text->preferredHeight(width);
+    return 0.0f;
+}
+
 void RectTransform::Stretch(float left, float top, float right, float bottom) {
     anchorMin = {0.0f, 0.0f};
     anchorMax = {1.0f, 1.0f};

@@ -32,6 +32,8 @@ public:
     // The height a list gives this element: its own height, or for an element sized by its
     // parent (zero height) the height of its text lines.
     float preferredHeight() const;
+    // The same for an area `width` wide (a word-wrapped text takes more lines when narrower).
+    float preferredHeight(float width) const;
 
     // Layout shortcuts.
     // Fills the parent, inset by the given margins.
