@@ -136,6 +136,27 @@ TEST(HttpLayer, IdleConnectionsCannotHoldEveryWorker) {
   for (int fd : idle) ::close(fd);
 }
 
+TEST(HttpLayer, EveryEndpointRefusesNonFormAndOversizeBodiesAndStoresNothing) {
+  RunningServer server;
+  const char* endpoints[] = {"checkVersion", "register", "login", "guest", "levelScores",
+                             "setScore", "TopScore", "editAccount", "updatePassword"};
+  for (const char* endpoint : endpoints) {
+    SCOPED_TRACE(endpoint);
+    const std::string path = std::string("/api/") + endpoint;
+    Answer json = server.PostRaw(path, R"({"username":"Robin","password":"secret-pass"})",
+                                 "application/json");
+    EXPECT_EQ(json.status, 400);
+    EXPECT_EQ(json.json["status"], false);
+    Answer huge = server.PostRaw(path, "username=" + std::string(70000, 'r'),
+                                 "application/x-www-form-urlencoded");
+    EXPECT_EQ(huge.status, 413);
+    EXPECT_EQ(huge.contentType, "application/json");
+  }
+  EXPECT_FALSE(server.storage().FindByLogin("Robin"));
+  EXPECT_TRUE(server.storage().TopScores(0, 10).empty());
+  EXPECT_TRUE(server.Mails().empty());
+}
+
 TEST(HttpLayer, TheTrivialEndpointAnswersForHealthChecks) {
   RunningServer server;
   Answer a = server.Get("/health");
