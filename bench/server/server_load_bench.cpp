@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     }
     if (wanted("health")) Report("GET /health (HTTP layer ceiling)", ceiling);
     if (wanted("TopScore")) Report("POST TopScore (pages 1-10)", ranking);
-    if (wanted("setScore")) Report("POST setScore (64 accounts)", uploading);
+    if (wanted("setScore")) Report("POST setScore (own account each)", uploading);
     if (only.empty()) {
       const double share = ranking.RequestsPerSecond() / ceiling.RequestsPerSecond();
       std::printf("\nTopScore at %.0f%% of the ceiling (goal: at least 50%%), p99 %.3f ms (goal: "
