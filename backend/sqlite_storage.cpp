@@ -254,6 +254,13 @@ class SqliteStorage::WriteLease : public SqliteStorage::Lease {
 };
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file, int connections) {
+  // SQLite's memory statistics take one process-wide lock on every allocation, which many
+  // request threads would queue on; the server never reads them.
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
   all_.push_back(std::make_unique<SqliteConnection>(file));
   SqliteConnection& first = *all_.front();
   first.Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
