@@ -286,7 +286,7 @@ TEST(EditAccount, ANewAddressMustBeConfirmedAgain) {
                                                             {"api_token", player.token}})));
   ASSERT_EQ(a.json["email"], "robin@sherwood.org");
   const std::string link = LinkIn(server.LastMailTo("robin@sherwood.org"),
-                                  "http://localhost:" + std::to_string(server.port()));
+                                  "http://127.0.0.1:" + std::to_string(server.port()));
   ASSERT_FALSE(link.empty());
   ExpectRefusal(server.Post("login", LoginForm("Robin", "secret-pass")), "email");
   EXPECT_EQ(server.Get(PathOf(link)).status, 200);

@@ -38,7 +38,11 @@ TEST(ContentAgreement, DefaultServerListensWhereTheGameLooksAndLinksToItsWebSite
     backend::SqliteStorage storage(folder / "featherfall.db", 2);
     backend::MaildirMailer mailer(folder / "mail", settings->mailFrom);
     backend::GameService service(storage, mailer, *settings, *endpoints);
-    EXPECT_EQ(service.PublicUrl(), ReadContent("panels.json")["webSite"].get<std::string>());
+    // The game's web site is the panels' "webSite" when it is set, else the server's origin.
+    const auto panels = ReadContent("panels.json");
+    const std::string site = panels.contains("webSite") ? panels["webSite"].get<std::string>()
+                                                        : base.substr(0, base.find('/', 8));
+    EXPECT_EQ(service.PublicUrl(), site);
   }
   std::filesystem::remove_all(folder);
 }
