@@ -10,7 +10,8 @@ ContentLoad LoadGameContent(const std::filesystem::path& folder) {
         !LoadSoundCatalog(folder / "sounds.json", &content.sounds, &error) ||
         !LoadPanelCatalog(folder / "panels.json", &content.panels, &error) ||
         !LoadFirearmCatalog(folder / "firearms.json", &content.firearms, &error) ||
-        !LoadBirdsContent(folder / "birds.json", &content.birds, &error)) {
+        !LoadBirdsContent(folder / "birds.json", &content.birds, &error) ||
+        !LoadServicesContent(folder / "services.json", folder / "endpoints.json", &content.services, &error)) {
         load.error = error;
         return load;
     }

@@ -11,6 +11,7 @@
 #include "level/level_catalog.h"
 #include "menus/panel_catalog.h"
 #include "menus/sound_catalog.h"
+#include "services/services_content.h"
 #include "weapons/weapon_catalog.h"
 
 struct GameContent {
@@ -20,6 +21,7 @@ struct GameContent {
     PanelCatalog panels;
     BirdsContent birds;
     FirearmCatalog firearms;
+    ServicesContent services;
 };
 
 struct ContentLoad {

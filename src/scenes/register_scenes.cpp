@@ -7,6 +7,7 @@
 #include "weapons/first_run.h"
 #include "weapons/menu_weapons.h"
 #include "scenes/scene_parts.h"
+#include "services/services_builder.h"
 
 void RegisterGameScenes(const GameContent& content) {
     engine::Engine& engine = engine::Engine::Current();
@@ -15,6 +16,7 @@ void RegisterGameScenes(const GameContent& content) {
         // First of all: the first run writes the defaults every later component reads.
         BuildInitializer(ctx);
         BuildMenuStartup(ctx);
+        BuildMenuServices(ctx);
         BuildMenuUi(ctx);
         BuildMenuWeapons(ctx);
         BuildMenuSelection(ctx);

@@ -14,6 +14,7 @@ struct SoundCatalog;
 struct PanelCatalog;
 struct BirdsContent;
 struct FirearmCatalog;
+struct ServicesContent;
 class panelNavigator;
 
 struct SceneContent {
@@ -23,6 +24,7 @@ struct SceneContent {
     const PanelCatalog& panels;
     const BirdsContent& birds;
     const FirearmCatalog& firearms;
+    const ServicesContent& services;
 };
 
 struct SceneContext {

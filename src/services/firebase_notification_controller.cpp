@@ -10,3 +10,7 @@ void FirebaseNotificationController::LogClickOnPlayButtonEvent() {
 void FirebaseNotificationController::LogClickOnCrowLevel() {
     engine::Debug::Log("FirebaseNotificationController: ClickOnCrowLevel");
 }
+
+void FirebaseNotificationController::LogClickOnVideoAdd() {
+    engine::Debug::Log("FirebaseNotificationController: ClickOnVideoAdd");
+}

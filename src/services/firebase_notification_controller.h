@@ -8,4 +8,6 @@ public:
     static void LogClickOnPlayButtonEvent();
     // "ClickOnCrowLevel": the crows' group of levels was shown.
     static void LogClickOnCrowLevel();
+    // "ClickOnVideoAdd": a rewarded video paid its reward.
+    static void LogClickOnVideoAdd();
 };

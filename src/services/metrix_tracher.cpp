@@ -6,3 +6,5 @@
 void MetrixTracher::CallClickPlayButtonSlugEvent() { engine::Debug::Log("MetrixTracher: playButtonclickSlug"); }
 
 void MetrixTracher::CallCrowLevelSlugEvent() { engine::Debug::Log("MetrixTracher: crowLevelClickSlug"); }
+
+void MetrixTracher::CallVideoClickSlugEvent() { engine::Debug::Log("MetrixTracher: videoClickSlug"); }

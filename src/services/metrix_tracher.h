@@ -8,4 +8,6 @@ public:
     static void CallClickPlayButtonSlugEvent();
     // The player looked at the crows' group of levels ("crowLevelClickSlug").
     static void CallCrowLevelSlugEvent();
+    // A rewarded video paid its reward ("videoClickSlug").
+    static void CallVideoClickSlugEvent();
 };
