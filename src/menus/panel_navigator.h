@@ -61,6 +61,9 @@ public:
     // Starts the upload of the progress, then ends the game without waiting for it.
     void Quit();
 
+    // Raised by Quit before the game ends; the upload listens, so the menus need not know it.
+    inline static engine::StaticEvent<> OnQuitting;
+
 private:
     void ToggleOverlay(PanelID& panel);
     PanelID* RegisteredWithObject(const engine::GameObject* object) const;

@@ -18,6 +18,7 @@ void RegisterGameScenes(const GameContent& content) {
         BuildMenuStartup(ctx);
         BuildMenuServices(ctx);
         BuildMenuUi(ctx);
+        BuildMenuServer(ctx);
         BuildMenuWeapons(ctx);
         BuildMenuSelection(ctx);
     });
@@ -31,5 +32,6 @@ void RegisterGameScenes(const GameContent& content) {
         BuildLevelMusic(ctx);
         BuildMainHud(ctx);
         BuildTargetArrow(ctx);
+        BuildMainServer(ctx);
     });
 }

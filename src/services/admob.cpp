@@ -9,8 +9,9 @@
 #include "menus/panel_navigator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/net/reachability.h"
 #include "platform/sdk/mobile_ads.h"
-#include "server/error.h"
+#include "menus/error.h"
 #include "server/level_scores.h"
 #include "services/firebase_notification_controller.h"
 #include "services/metrix_tracher.h"
@@ -123,4 +124,8 @@ void Admob::HandleRewardedAdClosed() {
     LocalDB::SetPlayerCoin(LocalDB::PlayerCoin());
 }
 
-bool Admob::InternetReachable() { return true; }
+bool Admob::InternetReachable() const {
+    // Our advertising server is the game's own: a server on this machine counts as reachable
+    // even without a network.
+    return engine::Reachability::Current().CanReach(adUnitUrl);
+}

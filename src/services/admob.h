@@ -41,5 +41,5 @@ private:
     void HandleRewardedAdClosed();
     void Unsubscribe(engine::sdk::RewardedAd& ad);
     // Whether the device reaches the network through its carrier or a local network.
-    static bool InternetReachable();
+    bool InternetReachable() const;
 };

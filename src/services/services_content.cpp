@@ -44,8 +44,7 @@ bool Checked(ContentFields& f, const Json& object, const std::string& where, con
 
 }  // namespace
 
-bool LoadServicesContent(const std::filesystem::path& servicesFile, const std::filesystem::path& endpointsFile,
-                         ServicesContent* content, std::string* error) {
+bool LoadServicesContent(const std::filesystem::path& servicesFile, ServicesContent* content, std::string* error) {
     ServicesContent loaded;
     {
         const std::optional<Json> document = ReadContentJson(servicesFile, error);
@@ -91,19 +90,6 @@ bool LoadServicesContent(const std::filesystem::path& servicesFile, const std::f
                      "a push API key (39 characters)")) {
             return false;
         }
-    }
-    {
-        const std::optional<Json> document = ReadContentJson(endpointsFile, error);
-        if (!document) return false;
-        ContentFields f(endpointsFile.string(), error);
-        const Json* services = f.Record(*document, "", "services");
-        if (!f.Text(*document, "", "baseUrl", &loaded.baseUrl) || !services ||
-            !f.Text(*services, "services", "adUnit", &loaded.adUnitPath) ||
-            !f.Text(*services, "services", "analytics", &loaded.analyticsPath) ||
-            !f.Text(*services, "services", "push", &loaded.pushPath)) {
-            return false;
-        }
-        while (!loaded.baseUrl.empty() && loaded.baseUrl.back() == '/') loaded.baseUrl.pop_back();
     }
     *content = std::move(loaded);
     return true;

@@ -1,6 +1,6 @@
 // The advertising, analytics and push settings of content/services.json (the operators'
-// account identifiers, in the forms their networks give them), and where our servers for them
-// are: content/endpoints.json's "baseUrl" and its "services" paths.
+// account identifiers, in the forms their networks give them). Our servers for them are the
+// endpoint table's "services" entries.
 //
 // services.json: {"ads": {"applicationId", "rewardedUnitId", "bannerUnitId", "testDeviceId",
 //                         "units": [ad units the game server serves]},
@@ -28,15 +28,7 @@ struct ServicesContent {
     std::string pushProjectId;      // 16 characters
     std::string pushApiKey;         // 39 characters
 
-    // Our servers: baseUrl + "/" + path.
-    std::string baseUrl;
-    std::string adUnitPath;
-    std::string analyticsPath;
-    std::string pushPath;
-
-    std::string Url(const std::string& path) const { return baseUrl + "/" + path; }
 };
 
-// Reads both files; false with the fault (file and field) in *error.
-bool LoadServicesContent(const std::filesystem::path& servicesFile, const std::filesystem::path& endpointsFile,
-                         ServicesContent* content, std::string* error);
+// Reads the file; false with the fault (file and field) in *error.
+bool LoadServicesContent(const std::filesystem::path& file, ServicesContent* content, std::string* error);

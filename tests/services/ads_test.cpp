@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "menus/error_panel.h"
+#include "platform/net/reachability.h"
 #include "platform/sdk/banner_view.h"
 #include "platform/sdk/rewarded_ad.h"
-#include "server/error.h"
+#include "menus/error.h"
 #include "services/admob.h"
 #include "services/admob_banner.h"
 #include "services_fixture.h"
@@ -62,9 +63,24 @@ TEST_F(Ads, VideoBeforeTheFirstLoadIsNotAvailableThenPlaysOnceLoaded) {
     EXPECT_TRUE(h.log().Contains("HandleRewardedAdOpening event received"));
 }
 
+TEST_F(Ads, AskingOfflineShowsTheConnectionMessageAndLeavesTheAdAlone) {
+    StartServer();
+    OpenGameMenu();
+    ASSERT_TRUE(Until([&] { return Loaded(); }));
+    const auto loaded = admob().rewardedAd;
+    engine::Reachability::Current().flightMode = true;
+    admob().UserChoseToWatchAd();
+    h.Frame();
+    EXPECT_EQ(Messages(), std::vector<std::string>{Error::ErrorDescription(Error::errors::ConnectionFailBefor)});
+    EXPECT_EQ(admob().rewardedAd, loaded);
+    EXPECT_TRUE(loaded->IsLoaded());
+    EXPECT_EQ(ads().ShowingVideo(), nullptr);
+}
+
 TEST_F(Ads, AFullVideoPaysItsRewardUploadsAndCountsOnceInEachService) {
     StartServer();
     OpenGameMenu();
+    const auto player = SignInOnServer();
     ASSERT_TRUE(Until([&] { return Loaded(); }));
     LocalDB::SetPlayerCoin("35");
     ListenToCoins();
@@ -80,7 +96,8 @@ TEST_F(Ads, AFullVideoPaysItsRewardUploadsAndCountsOnceInEachService) {
     h.Seconds(1.0);
     EXPECT_EQ(ads().ShowingVideo(), nullptr);
     EXPECT_EQ(LocalDB::PlayerCoin(), "55");
-    EXPECT_EQ(h.log().Count("LevelScores.CallSetScore(false)"), 1);
+    // The progress goes to the server with the new balance.
+    EXPECT_TRUE(Until([&] { return ServerCoins(player) == 55; })) << ServerCoins(player);
     EXPECT_EQ(h.log().Count("MetrixTracher: videoClickSlug"), 1);
     EXPECT_EQ(h.log().Count("FirebaseNotificationController: ClickOnVideoAdd"), 1);
     // The reward's announcement, then the closing one with the same balance.
@@ -102,7 +119,6 @@ TEST_F(Ads, ClosingBeforeTheEndPaysNothingButAnnouncesTheBalance) {
     EXPECT_EQ(LocalDB::PlayerCoin(), "35");
     EXPECT_EQ(coinNews, (std::vector<std::string>{"35"}));
     EXPECT_EQ(h.log().Count("MetrixTracher: videoClickSlug"), 0);
-    EXPECT_FALSE(h.log().Contains("LevelScores.CallSetScore"));
 }
 
 // A failed load or show is logged; no message, no video, no reward.

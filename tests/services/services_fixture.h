@@ -17,7 +17,15 @@
 
 namespace services_tests {
 
-class ServicesTest : public menu_tests::MenuTest {
+// The server outlives the game (a base made first, gone last), so that the game's open
+// connections are closed before the server stops.
+class ServerHolder {
+protected:
+    std::unique_ptr<backend_test::RunningServer> server;
+    int awayPort = backend_test::FreePort();
+};
+
+class ServicesTest : public ServerHolder, public menu_tests::MenuTest {
 protected:
     // Starts the game server (on `port` when given, else a free one).
     void StartServer(int port = 0) {
@@ -28,11 +36,28 @@ protected:
     void StopServer() { server.reset(); }
     int port() const { return server ? server->port() : awayPort; }
 
-    // The whole menu for a signed-in player, its services pointed at this test's server.
+    // The player signs in as a guest of the server (after the first run's defaults): the store
+    // holds the identity it issued.
+    backend_test::RunningServer::Player SignInOnServer() {
+        backend_test::RunningServer::Player player = server->Guest("device-ads-1");
+        LocalDB::Uuid(player.uuid);
+        LocalDB::ApiToken(player.token);
+        LocalDB::Username(player.username);
+        LocalDB::IsLogin("1");
+        return player;
+    }
+    // The coins the server holds for the player; -1 when it holds no progress.
+    long long ServerCoins(const backend_test::RunningServer::Player& player) {
+        backend_test::Answer answer = server->Post("levelScores", {{"uuid", player.uuid}, {"api_token", player.token}});
+        if (answer.json.is_discarded() || !answer.json.value("status", false)) return -1;
+        return answer.json["playerCoin"].get<long long>();
+    }
+
+    // The whole menu on a first start, its services pointed at this test's server.
     void OpenGameMenu() {
         content = std::make_unique<GameContent>(menu_tests::Content());
-        content->services.baseUrl = "http://127.0.0.1:" + std::to_string(port()) + "/api";
-        SignedIn();
+        UseServerAddress(*content, "http://127.0.0.1:" + std::to_string(port()) + "/api");
+        // A first start: the first run writes its documents.
         RegisterGameScenes(*content);
         h.engine().LoadScene("Menu new");
         h.Frame();
@@ -51,8 +76,6 @@ protected:
 
     engine::sdk::MobileAds& ads() { return engine::sdk::MobileAds::Current(); }
 
-    std::unique_ptr<backend_test::RunningServer> server;
-    int awayPort = backend_test::FreePort();
     std::unique_ptr<GameContent> content;
 };
 

@@ -1,7 +1,8 @@
 // ServiceLink: how the advertising, analytics and push services reach their servers. Posts of
-// URL-encoded forms over libcurl's multi interface, stepped at the start of every frame on the
-// main thread; nothing here waits on the network, and each answer reaches its callback in the
-// frame that completes it. Each service owns its exchanges: cancelling one drops its callback.
+// URL-encoded forms through the engine's HTTP client, looked at once per frame on the main
+// thread; nothing here waits on the network, and each answer reaches its callback at the start
+// of a frame. A post to an address the device cannot reach now (flight mode) fails without
+// leaving the device. Each service owns its posts: cancelling one drops its callback.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,10 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
+
+namespace engine {
+class HttpTransfer;
+}
 
 namespace engine::sdk {
 
@@ -24,7 +29,7 @@ class ServiceLink : public EngineSystem {
 public:
     using Done = std::function<void(const LinkAnswer&)>;
 
-    ServiceLink();
+    ServiceLink() = default;
     ~ServiceLink() override;
     ServiceLink(const ServiceLink&) = delete;
     ServiceLink& operator=(const ServiceLink&) = delete;
@@ -45,9 +50,12 @@ public:
     static std::string Field(const std::string& name, const std::string& value);
 
 private:
-    struct Pending;
-    void* multi_ = nullptr;
-    std::vector<std::unique_ptr<Pending>> posts_;
+    struct Pending {
+        unsigned long id = 0;
+        std::shared_ptr<HttpTransfer> transfer;  // none when the address cannot be reached
+        Done done;
+    };
+    std::vector<Pending> posts_;
     unsigned long nextId_ = 1;
 };
 
