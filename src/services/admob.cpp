@@ -114,8 +114,8 @@ void Admob::HandleUserEarnedReward(double amount, std::string type) {
     }
     LocalDB::ChangePlayerCoin(coins);
     if (LevelScores::Instance) LevelScores::Instance->CallSetScore(false);
-    MetrixTracher::CallVideoClickSlugEvent();
-    FirebaseNotificationController::LogClickOnVideoAdd();
+    if (MetrixTracher::Instance) MetrixTracher::Instance->CallVideoClickSlugEvent();
+    if (FirebaseNotificationController::Instance) FirebaseNotificationController::Instance->LogClickOnVideoAdd();
 }
 
 void Admob::HandleRewardedAdClosed() {

@@ -8,6 +8,8 @@
 #include "server/endpoint_catalog.h"
 #include "services/admob.h"
 #include "services/admob_banner.h"
+#include "services/firebase_notification_controller.h"
+#include "services/metrix_tracher.h"
 #include "services/services_content.h"
 
 namespace {
@@ -24,6 +26,22 @@ std::string ServiceUrl(const EndpointCatalog& endpoints, const std::string& name
 
 void BuildMenuServices(SceneContext& ctx) {
     const ServicesContent& services = ctx.content.services;
+    MetrixTracher& metrix = ctx.scene.CreateObject("MetrixTracher").AddComponent<MetrixTracher>();
+    metrix.playButtonclickSlug = services.playButtonclickSlug;
+    metrix.leaderboardSlug = services.leaderboardSlug;
+    metrix.videoClickSlug = services.videoClickSlug;
+    metrix.crowLevelClickSlug = services.crowLevelClickSlug;
+    metrix.applicationId = services.analyticsApplicationId;
+    metrix.pushApplicationId = services.pushApplicationId;
+    metrix.pushProjectId = services.pushProjectId;
+    metrix.pushApiKey = services.pushApiKey;
+    metrix.analyticsUrl = ServiceUrl(ctx.content.endpoints, "analytics");
+
+    FirebaseNotificationController& firebase =
+        ctx.scene.CreateObject("FirebaseNotificationController").AddComponent<FirebaseNotificationController>();
+    firebase.pushUrl = ServiceUrl(ctx.content.endpoints, "push");
+    firebase.pushApplicationId = services.pushApplicationId;
+
     const std::string adUnitUrl = ServiceUrl(ctx.content.endpoints, "adUnit");
     Admob& admob = ctx.scene.CreateObject("Admob").AddComponent<Admob>();
     admob.applicationId = services.adsApplicationId;
