@@ -7,6 +7,7 @@
 #include "weapons/first_run.h"
 #include "weapons/menu_weapons.h"
 #include "scenes/scene_parts.h"
+#include "services/leaderboard_builder.h"
 #include "services/services_builder.h"
 
 void RegisterGameScenes(const GameContent& content) {
@@ -18,6 +19,7 @@ void RegisterGameScenes(const GameContent& content) {
         BuildMenuStartup(ctx);
         BuildMenuServices(ctx);
         BuildMenuUi(ctx);
+        BuildMenuLeaderboard(ctx);
         BuildMenuServer(ctx);
         BuildMenuWeapons(ctx);
         BuildMenuSelection(ctx);
