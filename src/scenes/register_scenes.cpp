@@ -1,4 +1,5 @@
 // Registers the two scenes; each is built by its subsystems' builders in a fixed order.
+#include "accounts/account_panels.h"
 #include "selection/selection_builder.h"
 #include "platform/core/engine.h"
 #include "birds/target_arrow.h"
@@ -19,6 +20,7 @@ void RegisterGameScenes(const GameContent& content) {
         BuildMenuStartup(ctx);
         BuildMenuServices(ctx);
         BuildMenuUi(ctx);
+        BuildMenuAccounts(ctx);
         BuildMenuLeaderboard(ctx);
         BuildMenuServer(ctx);
         BuildMenuWeapons(ctx);
