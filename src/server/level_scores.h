@@ -6,6 +6,10 @@
 // GameSaved is 0 from the moment an upload starts, and 1 only once the server has confirmed the
 // latest upload: a run that ends (or crashes) with an upload unanswered therefore sends the
 // progress again at the next start instead of fetching the server's older copy over it.
+//
+// A download is stored as one store group with the sign-in it completes. When the server answers
+// that it holds no progress for the account ("status" false, "progressStored" false), the sign-in
+// completes all the same and the device's progress is uploaded to the account.
 #pragma once
 
 #include <functional>
@@ -38,6 +42,9 @@ private:
     // A purchase changed the progress; a refused upload here must not send the player to login.
     void ProgressChanged();
     void BackToLogin();
+    // The server holds no progress for the account: the sign-in completes and the device's
+    // progress is uploaded to it.
+    void AdoptDeviceProgress();
     void StoreUploadOutcome(unsigned long long upload, bool confirmed);
 
     // Uploads started in this run, so that only the latest one's answer marks the progress saved.
