@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/data/int_parse.h"
 #include "platform/data/json.h"
+#include "platform/store/store_group.h"
 #include "server/json_key.h"
 #include "server/server_communications.h"
 #include "server/sync_answers.h"
@@ -179,13 +180,20 @@ engine::Routine LevelScores::CallLevelInfo(engine::HttpForm form) {
     }
     const DownloadReading reading = ReadDownloadAnswer(*outcome->text);
     if (reading.kind == DownloadReading::Kind::NotConfirmed) co_return;
+    if (reading.kind == DownloadReading::Kind::NothingStored) {
+        AdoptDeviceProgress();
+        co_return;
+    }
     if (reading.kind == DownloadReading::Kind::Malformed) {
         engine::Debug::LogError("The progress from the server is damaged (" + reading.reason +
                                 "); the progress on this device is kept");
         if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::Server500);
         co_return;
     }
+    // One group with the sign-in it completes: a device that cannot keep the server's progress
+    // keeps its own whole, and the sign-in is not taken as done.
     const DownloadedProgress& progress = reading.progress;
+    engine::StoreGroup download;
     LocalDB::LevelNo(progress.LevelNo);
     LocalDB::GroupNo(progress.GroupNo);
     LocalDB::GroupsLevelInfo(progress.GroupsLevelInfo);
@@ -193,4 +201,22 @@ engine::Routine LevelScores::CallLevelInfo(engine::HttpForm form) {
     LocalDB::GunsInfo(progress.GunsInfo);
     LocalDB::SetPlayerCoin(LocalDB::PlayerCoin());
     if (LocalDB::IsLogin() == "0") LocalDB::IsLogin("1");
+    if (!download.Commit()) {
+        engine::Debug::LogError("The progress from the server could not be stored; the progress on this device is kept");
+    }
+}
+
+void LevelScores::AdoptDeviceProgress() {
+    // An account the server holds no progress for yet (a new guest, or a registration whose
+    // upload did not arrive): the sign-in is complete, and what this device holds becomes the
+    // account's progress. A failed upload is sent again at the next start (GameSaved 0).
+    if (LocalDB::IsLogin() == "0") {
+        engine::StoreGroup signIn;
+        LocalDB::IsLogin("1");
+        if (!signIn.Commit()) {
+            engine::Debug::LogError("The sign-in could not be stored; the progress on this device is kept");
+            return;
+        }
+    }
+    CallSetScore(false);
 }

@@ -11,6 +11,10 @@
 // made (two exchanges on two connections may arrive the wrong way round, and an older progress
 // would overwrite a newer one). An upload asked for while one is in flight marks a follow-up,
 // which starts as soon as the answer comes and sends the progress as it is then, the newest.
+//
+// A download is stored as one store group with the sign-in it completes. When the server answers
+// that it holds no progress for the account ("status" false, "progressStored" false), the sign-in
+// completes all the same and the device's progress is uploaded to the account.
 #pragma once
 
 #include <functional>
@@ -57,6 +61,9 @@ private:
     // Sends uploads one after another while follow-ups are marked.
     engine::Routine SendUploads(std::shared_ptr<UploadQueue> queue);
     void StoreUploadOutcome(bool confirmed);
+    // The server holds no progress for the account: the sign-in completes and the device's
+    // progress is uploaded to it.
+    void AdoptDeviceProgress();
 
     std::shared_ptr<UploadQueue> uploads_ = std::make_shared<UploadQueue>();
 };
