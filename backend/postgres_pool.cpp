@@ -42,9 +42,12 @@ void PgConnection::Open() {
   if (conn_) PQfinish(conn_);
   prepared_.clear();
   // Our defaults come first, so that the operator's connection string overrides them.
-  const char* keys[] = {"connect_timeout", "application_name", "keepalives_idle", "dbname",
-                        nullptr};
-  const char* values[] = {"5", "featherfall-server", "30", conninfo_.c_str(), nullptr};
+  const char* keys[] = {"connect_timeout", "application_name", "keepalives_idle",
+                        "tcp_user_timeout", "options", "dbname", nullptr};
+  // The store's statements are all fixed lookups: one generic plan each, made once per
+  // connection, rather than planning the leaderboard's LIMIT and OFFSET anew on every page.
+  const char* values[] = {"5", "featherfall-server", "30", "10000",
+                          "-c plan_cache_mode=force_generic_plan", conninfo_.c_str(), nullptr};
   conn_ = PQconnectdbParams(keys, values, 1);
   if (!conn_) throw StorageUnavailable("database: out of memory");
   if (PQstatus(conn_) != CONNECTION_OK)

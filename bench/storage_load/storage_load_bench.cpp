@@ -276,6 +276,8 @@ int Soak(backend_testing::ScratchPostgres& pg, backend::Storage& storage,
 
 int main(int argc, char** argv) {
   const bool soak = argc > 1 && std::string(argv[1]) == "--soak";
+  // "--only PostgreSQL" or "--only SQLite" measures one store alone.
+  const std::string only = argc > 2 && std::string(argv[1]) == "--only" ? argv[2] : "";
   const auto folder = std::filesystem::temp_directory_path() /
                       ("featherfall-storage-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
@@ -311,7 +313,7 @@ int main(int argc, char** argv) {
     } else {
       Results sqlite, postgres;
       int workers = settings.workers;
-      {
+      if (only.empty() || only == "SQLite") {
         backend::SqliteStorage storage(folder / "featherfall.db", pool);
         sqlite.seedSeconds = SeedAll("SQLite", [&](const auto& a, const auto& p) {
           storage.SeedAccounts(a, p);
@@ -321,7 +323,7 @@ int main(int argc, char** argv) {
         sqlite = [&] { auto r = Measure("SQLite", d); r.seedSeconds = sqlite.seedSeconds; return r; }();
       }
       std::filesystem::remove(folder / "featherfall.db");
-      {
+      if (only.empty() || only == "PostgreSQL") {
         backend::PostgresStorage storage(pg.ConnectionString("featherfall"), pool);
         postgres.seedSeconds = SeedAll("PostgreSQL", [&](const auto& a, const auto& p) {
           storage.SeedAccounts(a, p);
