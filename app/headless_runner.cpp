@@ -21,6 +21,9 @@ namespace {
 constexpr double kLevelTimeLimit = 3600.0;
 // Frames a level may stand frozen (nobody pressing start) before the run gives up.
 constexpr unsigned long long kFrozenFrameLimit = 36000;
+// Longest the run waits, on the clock, for exchanges with the game server after its end: one
+// exchange's limit and a little more.
+constexpr double kExchangeWaitLimit = 32.0;
 
 bool LimitReached(const GameOptions& options, const engine::Engine& engine, unsigned long long frames,
                   double startTime) {
@@ -33,7 +36,7 @@ bool LimitReached(const GameOptions& options, const engine::Engine& engine, unsi
 
 int RunHeadless(const GameOptions& options) {
     std::string error;
-    std::unique_ptr<GameSession> session = GameSession::Start(SessionSettings{options.dataDir, options.seed}, &error);
+    std::unique_ptr<GameSession> session = GameSession::Start(SessionSettings{options.dataDir, options.seed, FF_CONTENT_DIR, options.server}, &error);
     if (!session) {
         std::fprintf(stderr, "featherfall: %s\n", error.c_str());
         return GameSession::kExitCannotStart;
@@ -87,6 +90,9 @@ int RunHeadless(const GameOptions& options) {
         while (!LimitReached(options, engine, frames, startTime)) step();
     }
 
+    // The summary says whether the run's upload was confirmed, so the exchanges in flight finish
+    // first (each within its own time limit). Their frames are not the level's.
+    session->FinishExchanges(frame, kExchangeWaitLimit);
     const std::string summary = RunSummary(result, frames);
     session->Close();
     std::printf("%s\n", summary.c_str());

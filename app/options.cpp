@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/device/link_opener.h"
+
 namespace {
 
 template <class T>
@@ -51,7 +53,7 @@ const char* UsageText() {
     return "usage: featherfall [--headless] [--data-dir DIR] [--level G:L] [--seconds S | --frames N]\n"
            "                   [--fps F] [--seed N] [--autoplay] [--screenshot FILE]\n"
            "                   [--bench-frames N] [--sensitivity DEG_PER_PIXEL] [--press X,Y@F]...\n"
-           "                   [--help] [--version]\n"
+           "                   [--server URL] [--help] [--version]\n"
            "Without options the game opens in a window on its menu.\n"
            "  --headless          run without a window, as fast as the machine allows; needs --level\n"
            "                      (or --autoplay, which plays the first open level) and prints a\n"
@@ -71,6 +73,8 @@ const char* UsageText() {
            "                      and print the frame times\n"
            "  --sensitivity D     mouse look in degrees per pixel (above 0, up to 10) for this run,\n"
            "                      instead of the setting on the start page\n"
+           "  --server URL        talk to the game server at URL (as in http://127.0.0.1:8080/api)\n"
+           "                      instead of the one the game's content names\n"
            "  --press X,Y@F       window only: press and release the left button at window point X,Y\n"
            "                      (pixels from the top left) at frame F of the run; --press NAME@F\n"
            "                      presses the middle of the shown element of that name instead; may\n"
@@ -148,6 +152,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             unsigned long long n = 0;
             if (!v || !ParseNumber(*v, n) || n == 0) return fail("--bench-frames needs a positive whole number");
             o.benchFrames = n;
+        } else if (arg == "--server") {
+            const std::string* v = value();
+            std::string address = v ? *v : std::string();
+            while (!address.empty() && address.back() == '/') address.pop_back();
+            if (!engine::IsWebAddress(address)) return fail("--server needs an http or https address");
+            o.server = address;
         } else if (arg == "--sensitivity") {
             const std::string* v = value();
             float s = 0.0f;

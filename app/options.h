@@ -24,6 +24,7 @@ struct GameOptions {
     bool autoplay = false;
     BotSkill skill = BotSkill::skilled;    // --autoplay=casual
     std::string dataDir;                   // empty: the user's data folder
+    std::string server;                    // --server URL; empty: the content's game server
     std::optional<LevelChoice> level;      // --level G:L
     std::optional<double> seconds;         // --seconds S of game time
     std::optional<unsigned long long> frames;  // --frames N

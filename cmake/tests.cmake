@@ -22,3 +22,16 @@ foreach(dir ${TEST_DIRS})
   add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endforeach()
+
+# The exchange tests run real HTTP servers on 127.0.0.1 (Debian's cpp-httplib is a library).
+if(TARGET test_server)
+  if(NOT TARGET PkgConfig::HTTPLIB)
+    pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  endif()
+  target_link_libraries(test_server PRIVATE PkgConfig::HTTPLIB)
+endif()
+# The end-to-end exchange tests start the real game server.
+if(TARGET test_server AND TARGET featherfall-server)
+  target_compile_definitions(test_server PRIVATE FF_SERVER_BINARY="$<TARGET_FILE:featherfall-server>")
+  add_dependencies(test_server featherfall-server)
+endif()

@@ -38,10 +38,12 @@ int RunDesktop(const GameOptions& options) {
         std::fprintf(stderr, "featherfall: cannot start SDL: %s\n", SDL_GetError());
         return GameSession::kExitCannotStart;
     }
+    // How long a quit waits, after the window closed, for exchanges with the game server.
+    constexpr double kQuitExchangeSeconds = 3.0;
     int code = 0;
     {
         std::string error;
-        std::unique_ptr<GameSession> session = GameSession::Start(SessionSettings{chosen.dataDir, chosen.seed}, &error);
+        std::unique_ptr<GameSession> session = GameSession::Start(SessionSettings{chosen.dataDir, chosen.seed, FF_CONTENT_DIR, chosen.server}, &error);
         if (!session) {
             std::fprintf(stderr, "featherfall: %s\n", error.c_str());
             code = GameSession::kExitCannotStart;
@@ -55,6 +57,9 @@ int RunDesktop(const GameOptions& options) {
                     code = game.Run();
                 }
             }
+            // The window is gone; the upload that quitting started gets a few seconds to be
+            // confirmed (if it is not, the next start sends the progress again).
+            session->FinishExchanges(1.0 / 60.0, kQuitExchangeSeconds);
             session->Close();
         }
     }

@@ -1,7 +1,7 @@
 // What a bird reports when it is hit: the kill to the level controller, feathers to the effects.
 #pragma once
 
-#include "kinds/entity_type.h"
+#include "kinds/bird_table.h"
 #include "platform/math/vector.h"
 
 namespace engine {

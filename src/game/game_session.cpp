@@ -1,9 +1,14 @@
 // Starting and ending a run of the game.
 #include "game/game_session.h"
 
+#include <chrono>
+
 #include "level/application_methods.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/device/system_info.h"
+#include "platform/net/http_client.h"
+#include "server/server_communications.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/player_prefs.h"
 #include "scenes/scene_parts.h"
@@ -36,6 +41,8 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionSettings& settings,
         return nullptr;
     }
     session->content_ = std::make_unique<GameContent>(std::move(*content.content));
+    if (!settings.serverUrl.empty()) UseServerAddress(*session->content_, settings.serverUrl);
+    engine::SystemInfo::Attach(*folder);
 
     engine::PlayerPrefs::Attach(session->store_.get());
     session->engine_ = std::make_unique<engine::Engine>();
@@ -82,11 +89,23 @@ bool GameSession::EnterLevel(const LevelChoice& choice, std::string* error) {
     return true;
 }
 
+bool GameSession::FinishExchanges(double frameSeconds, double limitSeconds, unsigned long long* frames) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    while (ServerCommunications::ExchangesInFlight() > 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        engine_->System<engine::HttpClient>().WaitForActivity(5);
+        engine_->Step(frameSeconds);
+        if (frames) ++*frames;
+    }
+    return true;
+}
+
 void GameSession::Close() {
     if (engine_) {
         engine_->SendApplicationQuit();
         engine_.reset();
     }
     engine::PlayerPrefs::Detach();
+    engine::SystemInfo::Detach();
     store_.reset();
 }

@@ -20,6 +20,7 @@ struct SessionSettings {
     std::string dataDir;  // empty: the user's data folder
     std::optional<unsigned long long> seed;
     std::filesystem::path contentDir = FF_CONTENT_DIR;
+    std::string serverUrl;  // empty: the game server the content names
 };
 
 class GameSession {
@@ -44,6 +45,11 @@ public:
     bool EnterLevel(const LevelChoice& choice, std::string* error);
     // The first level of the progress that is open and not yet won.
     static bool FirstOpenLevel(LevelChoice* choice);
+
+    // Steps frames while exchanges with the game server are in flight, for at most `limitSeconds`
+    // of wall-clock time, sleeping between frames until the network has something. True when
+    // none is left.
+    bool FinishExchanges(double frameSeconds, double limitSeconds, unsigned long long* frames = nullptr);
 
     // Ends the run: components hear of the quit, scenes are destroyed, the store is closed.
     void Close();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/player_bot.h"
+#include "kinds/bird_table.h"
 #include "level/game_state.h"
 #include "platform/data/int_parse.h"
 #include "state/local_db.h"
@@ -18,18 +19,20 @@ constexpr double kGiveUpSeconds = 3600.0;
 
 int Number(const std::string& text) { return engine::ParseInt(text).value_or(0); }
 
-std::array<int, 4> Targets() {
-    return {Number(LocalDB::LevelTargetPigeons()), Number(LocalDB::LevelTargetCrow()),
-            Number(LocalDB::LevelTargetSeagull()), Number(LocalDB::LevelTargetEagles())};
+std::array<int, kBirdKinds> Targets() {
+    std::array<int, kBirdKinds> targets{};
+    for (const BirdKind& bird : kBirdTable) targets[RowOf(bird)] = Number(bird.Target());
+    return targets;
 }
 
-std::array<int, 4> Kills() {
-    return {Number(LocalDB::KilledPigeon()), Number(LocalDB::KilledCrow()), Number(LocalDB::KilledSeeGull()),
-            Number(LocalDB::KilledEagles())};
+std::array<int, kBirdKinds> Kills() {
+    std::array<int, kBirdKinds> killed{};
+    for (const BirdKind& bird : kBirdTable) killed[RowOf(bird)] = Number(bird.Killed());
+    return killed;
 }
 
 // Every kind brought down to its target times the factor, and never below the target itself.
-bool Reached(const std::array<int, 4>& killed, const std::array<int, 4>& targets, float factor) {
+bool Reached(const std::array<int, kBirdKinds>& killed, const std::array<int, kBirdKinds>& targets, float factor) {
     for (size_t k = 0; k < targets.size(); ++k) {
         const int needed = std::max(targets[k], static_cast<int>(std::ceil(static_cast<float>(targets[k]) * factor)));
         if (killed[k] < needed) return false;

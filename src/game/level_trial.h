@@ -9,6 +9,7 @@
 
 #include "game/bot_skill.h"
 #include "game/game_session.h"
+#include "kinds/bird_table.h"
 
 struct LevelTrial {
     LevelChoice level;
@@ -23,8 +24,8 @@ struct LevelTrialResult {
     bool finished = false;          // the level reached its result
     bool won = false;
     bool stoppedEarly = false;      // ended by stopWhenKillsReach: won, with the kills so far
-    std::array<int, 4> targets{};   // pigeon, crow, seagull, eagle
-    std::array<int, 4> killed{};
+    std::array<int, kBirdKinds> targets{};   // in the bird table's order: pigeon, crow, seagull, eagle
+    std::array<int, kBirdKinds> killed{};
     std::string error;              // why the trial could not be played
 };
 

@@ -2,6 +2,7 @@
 #include "game/mission_start.h"
 
 #include "hud/panel_level_info.h"
+#include "menus/error_panel.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -24,6 +25,11 @@ bool PressMissionStartIfShown() {
     if (!scene || engine::Time::timeScale() != 0.0f) return false;
     engine::EventSystem* events = engine::EventSystem::TryCurrent();
     if (!events || events->HasQueuedInput()) return false;
+    // A message (a failed download at start, say) covers the mission: the player closes it first.
+    if (ErrorPanel::Instance && ErrorPanel::Instance->IsErrorPanelActive()) {
+        ErrorPanel::Instance->CloseErrorPanel();
+        return true;
+    }
     for (const auto& object : scene->objects()) {
         PanelLevelInfo* panel = object->GetComponent<PanelLevelInfo>();
         if (!panel || !panel->isActiveAndEnabled()) continue;

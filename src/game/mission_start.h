@@ -2,6 +2,7 @@
 // button, through the UI's event system.
 #pragma once
 
-// Taps the start button when the mission panel holds the level paused. Returns true when a tap
-// was queued (it is delivered at the start of the next frame).
+// Taps the start button when the mission panel holds the level paused; a message shown over it
+// is closed first. Returns true when a tap was queued (it is delivered at the start of the next
+// frame) or a message closed.
 bool PressMissionStartIfShown();

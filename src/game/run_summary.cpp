@@ -42,5 +42,7 @@ std::string RunSummary(const std::string& result, unsigned long long frames) {
     }
     summary["shots"] = shots;
     summary["frames"] = frames;
+    summary["saved"] = LocalDB::GameSaved();
+    summary["signedIn"] = LocalDB::IsLogin() == "1";
     return summary.dump();
 }

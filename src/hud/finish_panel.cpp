@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "kinds/bird_table.h"
 #include "menus/audio_player.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -33,15 +34,10 @@ struct KindResult {
     std::string killed;
 };
 
-// Target and kills of row i: pigeons, crows, seagulls, eagles; any further row has no target.
+// Target and kills of row i, in the bird table's order; any further row has no target.
 KindResult ResultOfRow(size_t row) {
-    switch (row) {
-        case 0: return {LocalDB::LevelTargetPigeons(), LocalDB::KilledPigeon()};
-        case 1: return {LocalDB::LevelTargetCrow(), LocalDB::KilledCrow()};
-        case 2: return {LocalDB::LevelTargetSeagull(), LocalDB::KilledSeeGull()};
-        case 3: return {LocalDB::LevelTargetEagles(), LocalDB::KilledEagles()};
-        default: return {"0", "0"};
-    }
+    if (row >= kBirdTable.size()) return {"0", "0"};
+    return {kBirdTable[row].Target(), kBirdTable[row].Killed()};
 }
 
 }  // namespace

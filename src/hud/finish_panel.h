@@ -21,7 +21,7 @@ public:
     engine::Text* TotalPlayerScoreText = nullptr;
     engine::Text* LevelScoreText = nullptr;
     engine::Text* GameResultTXT = nullptr;
-    // One row per kind: pigeon, crow, seagull, eagle. Child 0 carries the count text; children
+    // One row per kind of the bird table, in its order. Child 0 carries the count text; children
     // 1 and 2 are the shown and hidden decorations of a kind with a target.
     std::vector<engine::GameObject*> AllTargetBirds;
     engine::GameObject* MainMusic = nullptr;

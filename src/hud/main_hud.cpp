@@ -38,14 +38,6 @@ constexpr Color kDarkText = Color{0.12f, 0.12f, 0.16f, 1.0f};
 constexpr Color kChip = Color{0.05f, 0.07f, 0.10f, 0.55f};
 
 // The four bird kinds in the order of the result rows and the mission panel's entries.
-template <class T>
-T* FindInScene(const engine::Scene& scene) {
-    for (const auto& object : scene.objects()) {
-        if (T* found = object->GetComponent<T>()) return found;
-    }
-    return nullptr;
-}
-
 engine::Text& AddLabel(SceneContext& ctx, GameObject& parent, const std::string& name, std::string text,
                        const Vector2& anchor, const Vector2& offset, const Vector2& size, int fontSize,
                        const Color& color, engine::TextAnchor alignment, bool bold = false) {
@@ -78,7 +70,7 @@ GameObject& PanelObject(SceneContext& ctx, PanelsType kind) {
     id.MyPanelType = kind;
     id.panelStatType = PanelStateType::Freeze;
     panel.SetActive(false);
-    if (panelNavigator* navigator = FindInScene<panelNavigator>(ctx.scene)) navigator->allPanels.push_back(&id);
+    if (ctx.navigator) ctx.navigator->allPanels.push_back(&id);
     return panel;
 }
 
@@ -189,13 +181,7 @@ engine::Text& AddAmmoText(SceneContext& ctx, GameObject& parent, gunType type, b
 void BuildAmmunition(SceneContext& ctx, GameObject& hud, UIManager& display) {
     constexpr std::array<gunType, 5> kWeapons{gunType::tirkaman, gunType::colt, gunType::shotgun, gunType::ak47,
                                               gunType::m4};
-    std::array<GunButtons*, 5> buttons{};
-    for (const auto& object : ctx.scene.objects()) {
-        if (GunButtons* button = object->GetComponent<GunButtons>()) {
-            const int index = static_cast<int>(button->Type);
-            if (index >= 0 && index < 5 && !buttons[static_cast<size_t>(index)]) buttons[static_cast<size_t>(index)] = button;
-        }
-    }
+    const std::array<GunButtons*, 5>& buttons = ctx.weaponButtons;
     GameObject* column = nullptr;
     for (size_t i = 0; i < kWeapons.size(); ++i) {
         GunButtons* button = buttons[i];
@@ -274,7 +260,7 @@ void BuildResultPanel(SceneContext& ctx, UIManager& display) {
     result.TotalPlayerScoreText = &AddLabel(ctx, box, "TotalPlayerScoreText", "0", {1.0f, 1.0f}, {-120.0f, -170.0f},
                                             {300.0f, 70.0f}, 50, kDarkText, engine::TextAnchor::MiddleRight, true);
 
-    SenceManager* manager = FindInScene<SenceManager>(ctx.scene);
+    SenceManager* manager = ctx.levels;
     engine::Button& next = AddButton(ctx, box, "NextButton", {0.5f, 1.0f}, {-180.0f, -40.0f}, {320.0f, 100.0f}, "Next");
     engine::Button& again = AddButton(ctx, box, "AgainButton", {0.5f, 1.0f}, {-180.0f, -40.0f}, {320.0f, 100.0f}, "Again");
     engine::Button& menu = AddButton(ctx, box, "MenuButton", {0.5f, 1.0f}, {180.0f, -40.0f}, {320.0f, 100.0f}, "Menu");
@@ -326,7 +312,7 @@ void BuildMissionPanel(SceneContext& ctx, UIManager& display) {
                              engine::TextAnchor::MiddleRight, true);
 
     // The weapon shop, bought through the scene's confirmation panel.
-    mission.AllGunsButton = BuildShopRow(ctx, box, FindInScene<Confirm>(ctx.scene), 560.0f);
+    mission.AllGunsButton = BuildShopRow(ctx, box, ctx.shopConfirm, 560.0f);
     engine::Button& start = AddButton(ctx, box, "StartButton", {0.5f, 1.0f}, {0.0f, -36.0f}, {400.0f, 110.0f}, "Start");
     start.onClick.AddListener(&mission, &PanelLevelInfo::StartGame);
     panel.SetActive(false);
@@ -348,7 +334,7 @@ void BuildMainHud(SceneContext& ctx) {
     display.KillCounts = targets.counts;
     // The level controller shows the entries of the kinds the level asks for; it is created
     // before this display, and its scene has not started, so its fields are still free to set.
-    if (GameState* state = FindInScene<GameState>(ctx.scene)) {
+    if (GameState* state = ctx.levelController) {
         state->targetEntries = targets.entries;
     }
 

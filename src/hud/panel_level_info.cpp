@@ -62,7 +62,7 @@ void PanelLevelInfo::SetUIInfo(const LevelStruct* levelStruct) {
         if (!entry) continue;
         const BirdClass* target = nullptr;
         for (const BirdClass& bird : level.targetBirds) {
-            if (static_cast<size_t>(bird.BirdType) == kind) {
+            if (bird.BirdType == kBirdTable[kind].target) {
                 target = &bird;
                 break;
             }

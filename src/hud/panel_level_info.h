@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kinds/bird_table.h"
 #include "platform/core/component.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ public:
     engine::Text* LevelNumber = nullptr;
     // One entry per bird kind, by Birds value: child 0 holds the count text, child 2 the mark
     // shown when the kind is no target.
-    std::array<engine::GameObject*, 4> AllBirdTarget{};
+    std::array<engine::GameObject*, kBirdKinds> AllBirdTarget{};
     std::vector<GunsBtnInMenu*> AllGunsButton;
 
     void OnEnable() override;

@@ -3,7 +3,6 @@
 
 #include "platform/core/game_object.h"
 
-static_assert(kBirdTable.size() == kBirdKinds);
 
 const BirdKind* BirdOf(EntityType kind) {
     for (const BirdKind& bird : kBirdTable) {

@@ -2,7 +2,7 @@
 // controller of the running level listens; with no level running, nobody does.
 #pragma once
 
-#include "kinds/entity_type.h"
+#include "kinds/bird_table.h"
 #include "platform/core/event.h"
 
 struct Kills {

@@ -1,6 +1,6 @@
 // The render kinds of the game's own things, registered with the engine by name; the window
 // gives each name its model:
-//   the birds (the bird table's titles: "Pigeon", ...)  about `size` long along +z, wings
+//   the birds (the bird table's meshes: "Pigeon", ...)  about `size` long along +z, wings
 //                         flapping; the Animator's state "Catched" folds the wings, "Glide"
 //                         spreads them still
 //   TimeBox, ExplosionBox, ScoreBox   award crates with their symbol
@@ -15,7 +15,7 @@
 
 namespace mesh_kinds {
 
-inline engine::MeshKind Of(const BirdKind& bird) { return engine::RegisterMeshKind(bird.title); }
+inline engine::MeshKind Of(const BirdKind& bird) { return engine::RegisterMeshKind(bird.mesh); }
 inline engine::MeshKind TimeBox() { return engine::RegisterMeshKind("TimeBox"); }
 inline engine::MeshKind ExplosionBox() { return engine::RegisterMeshKind("ExplosionBox"); }
 inline engine::MeshKind ScoreBox() { return engine::RegisterMeshKind("ScoreBox"); }

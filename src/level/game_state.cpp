@@ -30,8 +30,8 @@ std::string SecondsText(float seconds) {
 }
 
 // Sets a kind's target and shows its icon only when the level asks for that kind.
-void ApplyTarget(int count, void (*store)(std::string_view), engine::GameObject* icon) {
-    store(std::to_string(count));
+void ApplyTarget(int count, const BirdKind& bird, engine::GameObject* icon) {
+    bird.SetTarget(std::to_string(count));
     if (icon) icon->SetActive(count != 0);
 }
 
@@ -78,7 +78,7 @@ void GameState::InitLevel() {
 
     for (const BirdClass& target : level.targetBirds) {
         if (const BirdKind* bird = BirdOf(target.BirdType)) {
-            ApplyTarget(target.Count, bird->SetTarget, targetEntries[RowOf(*bird)]);
+            ApplyTarget(target.Count, *bird, targetEntries[RowOf(*bird)]);
         }
     }
 
@@ -129,18 +129,16 @@ void GameState::Update() {
 
 void GameState::EntityKilled(EntityType type) {
     const BirdKind* bird = BirdOf(type);
-    std::string (*read)() = bird ? bird->Killed : nullptr;
-    void (*write)(std::string_view) = bird ? bird->SetKilled : nullptr;
     // Both values are read before either is written, so a bad one leaves both as they were.
     const std::string scoreText = LocalDB::CurrentLevelScore();
     const std::optional<std::int32_t> score = engine::ParseInt(scoreText);
     std::optional<std::int32_t> kills = 0;
-    if (read) kills = engine::ParseInt(read());
+    if (bird) kills = engine::ParseInt(bird->Killed());
     if (!score || !kills) {
         engine::Debug::LogError("EntityKilled: the level's counters are not numbers");
         return;
     }
-    if (write) write(std::to_string(*kills + 1));
+    if (bird) bird->SetKilled(std::to_string(*kills + 1));
     LocalDB::CurrentLevelScore(std::to_string(*score + PointsFor(type)));
 }
 

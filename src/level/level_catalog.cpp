@@ -5,8 +5,19 @@
 
 #include "content/content_fields.h"
 #include "content/content_file.h"
+#include "kinds/bird_table.h"
 
 namespace {
+
+// The bird table's names as a reader of the message wants them: "pigeon, crow, seagull or eagle".
+std::string BirdNames() {
+    std::string names;
+    for (size_t i = 0; i < kBirdTable.size(); ++i) {
+        if (i > 0) names += i + 1 == kBirdTable.size() ? " or " : ", ";
+        names += kBirdTable[i].name;
+    }
+    return names;
+}
 
 using engine::Json;
 
@@ -41,8 +52,7 @@ bool ReadTargets(ContentFields& f, const Json& object, const std::string& where,
         if (!f.Text(entry, at, "BirdType", &name)) return false;
         const std::optional<Birds> kind = BirdsFromName(name);
         if (!kind) {
-            return f.Fail(ContentFields::Path(at, "BirdType"),
-                          "\"" + name + "\" is not a bird (pigeon, crow, seagull or eagle)");
+            return f.Fail(ContentFields::Path(at, "BirdType"), "\"" + name + "\" is not a bird (" + BirdNames() + ")");
         }
         // Each entry starts a spawn routine of its own, so a repeated kind would double its flock.
         for (const BirdClass& earlier : targets) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kinds/entity_type.h"
+#include "kinds/bird_table.h"
 #include "state/gun_types.h"
 
 enum class AwardBoxType { time = 0, explode = 1, score = 2 };

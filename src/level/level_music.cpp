@@ -3,7 +3,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/media/audio_source.h"
-#include "scenes/game_content.h"
+#include "menus/sound_catalog.h"
 #include "scenes/scene_context.h"
 
 void BuildLevelMusic(SceneContext& ctx) {

@@ -34,11 +34,12 @@ void BuildLevelSpine(SceneContext& ctx) {
     engine::GameObject& levels = scene.CreateObject("Levels");
     engine::GameObject& managerObject = scene.CreateObject("SenceManager");
     SenceManager& manager = managerObject.AddComponent<SenceManager>();
+    ctx.levels = &manager;
     const auto& groups = ctx.content.levels.groups;
     BuildGroup(scene, levels, groups[0], 0, manager.Group_0);
     BuildGroup(scene, levels, groups[1], 1, manager.Group_1);
     BuildGroup(scene, levels, groups[2], 2, manager.Group_2);
     BuildGroup(scene, levels, groups[3], 3, manager.Group_3);
 
-    scene.CreateObject("GameState").AddComponent<GameState>();
+    ctx.levelController = &scene.CreateObject("GameState").AddComponent<GameState>();
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "server/error.h"
+#include "menus/error.h"
 
 namespace engine {
 class GameObject;

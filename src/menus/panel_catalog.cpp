@@ -100,8 +100,9 @@ bool LoadPanelCatalog(const std::filesystem::path& file, PanelCatalog* out, std:
     if (!document) return false;
     ContentFields f(file.string(), error);
     PanelCatalog catalog;
-    if (!f.Text(*document, "", "webSite", &catalog.webSite)) return false;
-    if (!engine::IsWebAddress(catalog.webSite) || catalog.webSite.back() == '/') {
+    // Without a site of its own the game opens the game server's pages.
+    if (engine::Member(*document, "webSite") && !f.Text(*document, "", "webSite", &catalog.webSite)) return false;
+    if (!catalog.webSite.empty() && (!engine::IsWebAddress(catalog.webSite) || catalog.webSite.back() == '/')) {
         return f.Fail("webSite", "must be an http or https address without a trailing '/'");
     }
     const Json* scenes = f.Record(*document, "", "scenes");

@@ -12,7 +12,6 @@
 #include "platform/device/link_opener.h"
 #include "platform/input/input_owner.h"
 #include "platform/input/keyboard.h"
-#include "server/level_scores.h"
 #include "state/local_db.h"
 
 panelNavigator* panelNavigator::Instance = nullptr;
@@ -248,6 +247,6 @@ void panelNavigator::AdmobCaller() {
 }
 
 void panelNavigator::Quit() {
-    if (LevelScores::Instance) LevelScores::Instance->CallSetScore(false);
+    OnQuitting.Raise();
     engine::Application::Quit();
 }

@@ -15,6 +15,7 @@
 #include "menus/panel_id.h"
 #include "menus/panel_types.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 
 class panelNavigator : public engine::Component {
 public:
@@ -57,6 +58,9 @@ public:
     void AdmobCaller();
     // Starts the upload of the progress, then ends the game without waiting for it.
     void Quit();
+
+    // Raised by Quit before the game ends; the upload listens, so the menus need not know it.
+    inline static engine::StaticEvent<> OnQuitting;
 
 private:
     void ToggleOverlay(PanelID& panel);

@@ -48,7 +48,10 @@ engine::GameObject& BuildCanvas(SceneContext& ctx) {
     return canvas;
 }
 
-engine::GameObject& BuildHudLayer(SceneContext& ctx) { return ui::CreateElement(ctx.scene, "Hud", *ctx.canvas); }
+engine::GameObject& BuildHudLayer(SceneContext& ctx) {
+    ctx.hud = &ui::CreateElement(ctx.scene, "Hud", *ctx.canvas);
+    return *ctx.hud;
+}
 
 panelNavigator& BuildPanelsAndNavigator(SceneContext& ctx, const std::vector<PanelEntry>& entries) {
     engine::GameObject& holder = ui::CreateElement(ctx.scene, "Panels", *ctx.canvas);
@@ -126,11 +129,11 @@ void BuildSharedUi(SceneContext& ctx) {
 }
 
 engine::GameObject* FindPanelObject(const SceneContext& ctx, PanelsType kind) {
+    if (ctx.navigator) {
+        const PanelID* panel = ctx.navigator->ReturnThisPanel(kind);
+        return panel ? &panel->gameObject() : nullptr;
+    }
     return ctx.canvas ? FindPanelBelow(*ctx.canvas, kind) : nullptr;
 }
 
-engine::GameObject* FindHudLayer(const SceneContext& ctx) {
-    if (!ctx.canvas) return nullptr;
-    engine::Transform* hud = ctx.canvas->transform().Find("Hud");
-    return hud ? &hud->gameObject() : nullptr;
-}
+engine::GameObject* FindHudLayer(const SceneContext& ctx) { return ctx.hud; }

@@ -11,6 +11,7 @@
 #include "level/level_catalog.h"
 #include "menus/panel_catalog.h"
 #include "menus/sound_catalog.h"
+#include "server/endpoint_catalog.h"
 #include "weapons/weapon_catalog.h"
 
 struct GameContent {
@@ -20,6 +21,9 @@ struct GameContent {
     PanelCatalog panels;
     BirdsContent birds;
     FirearmCatalog firearms;
+    EndpointCatalog endpoints;
+    // The fixed web pages are the game server's own unless panels.json names another site.
+    bool webSiteFollowsServer = false;
 };
 
 struct ContentLoad {
@@ -29,3 +33,7 @@ struct ContentLoad {
 
 // Loads every content file of the folder; the first fault found stops the load.
 ContentLoad LoadGameContent(const std::filesystem::path& folder);
+
+// Points the game at another game server (the command line's --server); the web site follows
+// it unless the content names its own.
+void UseServerAddress(GameContent& content, const std::string& baseUrl);

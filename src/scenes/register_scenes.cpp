@@ -16,6 +16,7 @@ void RegisterGameScenes(const GameContent& content) {
         BuildInitializer(ctx);
         BuildMenuStartup(ctx);
         BuildMenuUi(ctx);
+        BuildMenuServer(ctx);
         BuildMenuWeapons(ctx);
         BuildMenuSelection(ctx);
     });
@@ -29,5 +30,6 @@ void RegisterGameScenes(const GameContent& content) {
         BuildLevelMusic(ctx);
         BuildMainHud(ctx);
         BuildTargetArrow(ctx);
+        BuildMainServer(ctx);
     });
 }

@@ -5,4 +5,5 @@
 
 SceneContext::SceneContext(engine::Scene& sceneToBuild, const GameContent& loaded)
     : scene(sceneToBuild),
-      content{loaded.levels, loaded.weapons, loaded.sounds, loaded.panels, loaded.birds, loaded.firearms} {}
+      content{loaded.levels, loaded.weapons, loaded.sounds, loaded.panels, loaded.birds, loaded.firearms,
+              loaded.endpoints} {}

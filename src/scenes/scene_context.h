@@ -4,6 +4,8 @@
 // can include it.
 #pragma once
 
+#include <array>
+
 #include "platform/core/scene.h"
 #include "platform/input/input_owner.h"
 
@@ -14,7 +16,12 @@ struct SoundCatalog;
 struct PanelCatalog;
 struct BirdsContent;
 struct FirearmCatalog;
+struct EndpointCatalog;
 class panelNavigator;
+class GameState;
+class SenceManager;
+class Confirm;
+class GunButtons;
 
 struct SceneContent {
     const LevelCatalog& levels;
@@ -23,6 +30,7 @@ struct SceneContent {
     const PanelCatalog& panels;
     const BirdsContent& birds;
     const FirearmCatalog& firearms;
+    const EndpointCatalog& endpoints;
 };
 
 struct SceneContext {
@@ -36,4 +44,9 @@ struct SceneContext {
     engine::GameObject* canvas = nullptr;  // the scene's UI canvas
     engine::GameObject* camera = nullptr;  // the main camera ("Main")
     engine::GameObject* player = nullptr;  // the object tagged "Player" ("Main")
+    engine::GameObject* hud = nullptr;     // the in-game display's layer under the canvas ("Main")
+    SenceManager* levels = nullptr;        // the level records and the chosen level ("Main")
+    GameState* levelController = nullptr; // ("Main")
+    Confirm* shopConfirm = nullptr;        // the weapon purchase confirmation ("Main")
+    std::array<GunButtons*, 5> weaponButtons{};  // by weapon number ("Main")
 };

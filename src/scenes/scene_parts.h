@@ -9,9 +9,11 @@
 // "Menu new"
 void BuildMenuStartup(SceneContext& ctx);  // the run-long components (after BuildInitializer)
 void BuildMenuUi(SceneContext& ctx);       // canvas, panels, navigator, messages, sound
+void BuildMenuServer(SceneContext& ctx);   // exchange routine, endpoint table, start-up checks
 
 // "Main"
 void BuildMainUiRoot(SceneContext& ctx);   // canvas, message panel, waiting indicator, sound
+void BuildMainServer(SceneContext& ctx);   // exchange routine and endpoint table
 void BuildMainArView(SceneContext& ctx);   // camera, backdrop, orientation drivers, "Player"
 void BuildLevelSpine(SceneContext& ctx);   // level records, SenceManager, GameState
 void BuildMainWeapons(SceneContext& ctx);  // weapons, weapon buttons, shop

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "menus/config.h"
+#include "server/config.h"
 #include "selection/level_select_panel.h"
 #include "platform/core/game_object.h"
 #include "services/firebase_notification_controller.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "level/application_methods.h"
-#include "menus/config.h"
+#include "server/config.h"
 #include "selection/level_button.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

@@ -116,6 +116,10 @@ public:
     static void KilledSeeGull(std::string_view value);
     static std::string KilledEagles();
     static void KilledEagles(std::string_view value);
+    // A level counter by its store key: the bird table's targets and kills ("KilledPigeon", the
+    // same value as KilledPigeon()).
+    static std::string LevelCounter(std::string_view key);
+    static void LevelCounter(std::string_view key, std::string_view value);
 
     // ---- Further keys (some kept only for the store's layout) ----
     static std::string CurrentLevelNumber();

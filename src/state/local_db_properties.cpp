@@ -58,6 +58,9 @@ FF_TEXT_PROPERTY(KilledCrow, "KilledCrow")
 FF_TEXT_PROPERTY(KilledSeeGull, "KilledSeeGull")
 FF_TEXT_PROPERTY(KilledEagles, "KilledEagles")
 
+std::string LocalDB::LevelCounter(std::string_view key) { return PlayerPrefs::GetString(key); }
+void LocalDB::LevelCounter(std::string_view key, std::string_view value) { PlayerPrefs::SetString(key, value); }
+
 // Further keys.
 FF_TEXT_PROPERTY(CurrentLevelNumber, "CurrentLevelNumber")
 FF_TEXT_PROPERTY(VersionInfo, "VersionInfo")

@@ -169,7 +169,10 @@ void BuildButtons(SceneContext& ctx, GunManager& manager) {
     if (!layer) return;
     GameObject& row = ui::CreateElement(ctx.scene, "WeaponButtons", *layer, {0.0f, 1.0f}, {30.0f, -30.0f},
                                         {5.0f * 210.0f, 150.0f});
-    for (int i = 0; i < 5; ++i) BuildWeaponButton(ctx, row, manager, static_cast<gunType>(i), 210.0f * static_cast<float>(i));
+    for (int i = 0; i < 5; ++i) {
+        ctx.weaponButtons[static_cast<size_t>(i)] =
+            &BuildWeaponButton(ctx, row, manager, static_cast<gunType>(i), 210.0f * static_cast<float>(i));
+    }
 
     GameObject& fire = Element(ctx, *layer, "FireButton", {1.0f, 1.0f}, {-60.0f, -60.0f}, {300.0f, 300.0f},
                                "FireButton", Color::White(), true);
@@ -212,5 +215,5 @@ void BuildMainWeapons(SceneContext& ctx) {
     }
 
     BuildButtons(ctx, manager);
-    BuildConfirmDialog(ctx);
+    ctx.shopConfirm = BuildConfirmDialog(ctx);
 }

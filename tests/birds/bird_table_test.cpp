@@ -47,6 +47,11 @@ TEST(BirdTable, TheStoreCountersOfARowAreItsOwn) {
         EXPECT_EQ(bird.Killed(), std::to_string(RowOf(bird) + 10)) << bird.name;
         EXPECT_EQ(bird.Target(), std::to_string(RowOf(bird) + 20)) << bird.name;
     }
+    // The same store values as the named properties.
+    EXPECT_EQ(LocalDB::KilledPigeon(), "10");
+    EXPECT_EQ(LocalDB::LevelTargetCrow(), "21");
+    EXPECT_EQ(LocalDB::KilledSeeGull(), "12");
+    EXPECT_EQ(LocalDB::LevelTargetEagles(), "23");
 }
 
 TEST(MeshKinds, AGameKindIsItsNameAndThePlainKindsAreTheEngines) {
@@ -54,7 +59,7 @@ TEST(MeshKinds, AGameKindIsItsNameAndThePlainKindsAreTheEngines) {
     EXPECT_EQ(engine::RegisterMeshKind("Stone"), stone);
     EXPECT_EQ(engine::MeshKindName(stone), "Stone");
     EXPECT_NE(mesh_kinds::Of(kBirdTable[0]), mesh_kinds::Of(kBirdTable[1]));
-    EXPECT_EQ(engine::MeshKindName(mesh_kinds::Of(kBirdTable[0])), kBirdTable[0].title);
+    EXPECT_EQ(engine::MeshKindName(mesh_kinds::Of(kBirdTable[0])), kBirdTable[0].mesh);
     EXPECT_EQ(engine::MeshKindName(engine::MeshKind::Box), "Box");
     EXPECT_EQ(engine::RegisterMeshKind("Sphere"), engine::MeshKind::Sphere);
     EXPECT_EQ(engine::MeshKindName(engine::MeshKind{100000}), "");

@@ -38,7 +38,11 @@ TEST_F(HeadlessGame, FirstLevelFromAFreshFolderRunsToItsResult) {
     std::vector<std::string> keys;
     for (auto it = summary.begin(); it != summary.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"scene", "group", "level", "result", "levelScore", "totalScore",
-                                                "coins", "killed", "targets", "shots", "frames"}));
+                                                "coins", "killed", "targets", "shots", "frames", "saved",
+                                                "signedIn"}));
+    // Nobody is signed in on a fresh folder: nothing was uploaded, the first run's mark stands.
+    EXPECT_EQ(summary["saved"], 1);
+    EXPECT_EQ(summary["signedIn"], false);
 }
 
 TEST_F(HeadlessGame, EachStartCountsOneRun) {
@@ -58,6 +62,8 @@ TEST_F(HeadlessGame, BadArgumentsAndFoldersAreRefusedClearly) {
         {{"--headless", "--level", "4:0"}, 2, "--level"},
         {{"--headless", "--level", "0"}, 2, "--level"},
         {{"--headless", "--frames", "0"}, 2, "--frames"},
+        {{"--headless", "--server", "ftp://127.0.0.1/api"}, 2, "--server"},
+        {{"--headless", "--server"}, 2, "--server"},
         {{"--headless", "--seconds", "1", "--frames", "5"}, 2, "cannot be combined"},
         {{"--headless", "--bogus"}, 2, "unknown argument"},
         // What only the window can do is refused, not ignored.

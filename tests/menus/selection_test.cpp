@@ -9,6 +9,7 @@
 #include "selection/level_button.h"
 #include "selection/level_select_panel.h"
 #include "platform/core/scene_manager.h"
+#include "platform/device/permission.h"
 #include "platform/data/json.h"
 #include "platform/ui/text.h"
 #include "scenes/game_content.h"
@@ -136,11 +137,13 @@ TEST_F(Selection, TheShopFollowsTheGroupShownAndAWonGroupOpensTheNext) {
 
 TEST_F(Selection, OpeningThePanelsSendsTheAnalyticsAndChecksTheCamera) {
     OpenFullMenu();
-    const int cameraChecks = h.log().Count("Camera Permission");
+    // A camera the player has refused: each showing of a panel asks for it again.
+    engine::Permission::cameraAccessForTests = engine::CameraAccess::Refused;
+    const int cameraChecks = h.log().Count("Ask for permission");
     OpenGroupPanel();
     EXPECT_EQ(h.log().Count("MetrixTracher: playButtonclickSlug"), 1);
     EXPECT_EQ(h.log().Count("FirebaseNotificationController: ClickOnPlayButton"), 1);
-    EXPECT_EQ(h.log().Count("Camera Permission"), cameraChecks + 1);
+    EXPECT_EQ(h.log().Count("Ask for permission"), cameraChecks + 1);
     EXPECT_LT(FirstLine("MetrixTracher: playButtonclickSlug"), FirstLine("FirebaseNotificationController: ClickOnPlayButton"));
 
     // The crows' group sends its own two events when its levels are shown, the others none.
@@ -154,7 +157,8 @@ TEST_F(Selection, OpeningThePanelsSendsTheAnalyticsAndChecksTheCamera) {
         navigator().ShowThisPanel(PanelsType::GroupSelectPanel);
         h.Frame();
     }
-    EXPECT_EQ(h.log().Count("Camera Permission"), cameraChecks + 5);
+    EXPECT_EQ(h.log().Count("Ask for permission"), cameraChecks + 5);
+    engine::Permission::cameraAccessForTests.reset();
 }
 
 TEST_F(Selection, ALevelButtonShowsItsValue) {

@@ -47,7 +47,12 @@ void Compass::SetEnabled(bool enabled) { Sensors::Current().compassEnabled = ena
 Vector3 Compass::rawVector() { return CompassLive() ? Sensors::Current().source().compassRawVector() : vec::zero; }
 double Compass::timestamp() { return CompassLive() ? Sensors::Current().source().compassTimestamp() : 0.0; }
 
-bool SensorInfo::supportsGyroscope() { return Sensors::Current().source().hasGyroscope(); }
+bool SensorInfo::supportsGyroscope() {
+    // Asking does not plug the sensors in: they join the frame where the game first reads them,
+    // so a start-up check leaves the order of the frame's systems as it was.
+    const Sensors* sensors = Engine::Current().FindSystem<Sensors>();
+    return sensors ? sensors->source().hasGyroscope() : DesktopSensorSource().hasGyroscope();
+}
 bool SensorInfo::supportsCompass() { return Sensors::Current().source().hasCompass(); }
 
 }  // namespace engine

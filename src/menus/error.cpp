@@ -1,5 +1,5 @@
 // The message texts, exactly as the player reads them (line breaks included).
-#include "server/error.h"
+#include "menus/error.h"
 
 const std::string Error::connectionFailBefor = "Please check your internet connection and try again";
 const std::string Error::connectionFailAfter = "Please check your internet connection and try again";
