@@ -53,6 +53,32 @@ TEST_F(PostgresStore, ALostConnectionFailsOneExchangeAsUnavailableThenReconnects
   EXPECT_EQ(store.FindByUuid("uuid-robin")->passwordHash, "");
 }
 
+TEST_F(PostgresStore, AConnectionLostInsideAnExchangeLeavesNoneOfItsWrites) {
+  backend::PostgresStorage store(conninfo(), 2);
+  backend::Account robin;
+  ASSERT_FALSE(store.CreateAccount(Named("Robin", "uuid-robin"), &robin).any());
+  store.PutToken(robin.id, "phone", "hash-1");
+  // The database drops the connection in the middle of each exchange, after its first write.
+  SharedPostgres().Query(
+      "CREATE FUNCTION drop_me() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+      "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); RETURN NULL; END $$",
+      database_);
+  SharedPostgres().Query("CREATE TRIGGER drop_on_tokens BEFORE DELETE ON tokens "
+                         "FOR EACH STATEMENT EXECUTE FUNCTION drop_me()", database_);
+  SharedPostgres().Query("CREATE TRIGGER drop_on_accounts BEFORE UPDATE OF total_score ON accounts "
+                         "FOR EACH STATEMENT EXECUTE FUNCTION drop_me()", database_);
+
+  EXPECT_THROW(store.SetPassword(robin.id, "$argon2id$new", ""), backend::StorageUnavailable);
+  EXPECT_THROW(store.SaveProgress(robin.id, Progress{1, 0, "{}", "{}", 99, 1, 1}),
+               backend::StorageUnavailable);
+  auto after = store.FindByUuid("uuid-robin");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->passwordHash, "");
+  EXPECT_EQ(after->totalScore, 0);
+  EXPECT_EQ(store.TokenHashes(robin.id), std::vector<std::string>{"hash-1"});
+  EXPECT_FALSE(store.LoadProgress(robin.id));
+}
+
 TEST_F(PostgresStore, TheServerAnswers503WhileTheDatabaseIsLostAndNeverStops) {
   backend::Settings settings = TestSettings(folder_);
   settings.database = conninfo();
