@@ -60,11 +60,13 @@ std::string GunInfo() {
 
 std::string Encode(const std::string& text) { return httplib::detail::encode_query_param(text); }
 
-long ResidentKb(const std::string& statusFile = "/proc/self/status") {
+// A process's own memory: its private resident pages, leaving out the shared buffers and mapped
+// files that fill up as caches warm and are not the process's to leak.
+long PrivateKb(const std::string& statusFile = "/proc/self/status") {
   std::ifstream in(statusFile);
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind("RssAnon:", 0) == 0) return std::atol(line.c_str() + 8);
   return 0;
 }
 
@@ -211,12 +213,12 @@ void Header(int workers) {
 }
 
 // PostgreSQL's own processes, summed: the server and the backends of our connections.
-long PostgresResidentKb(backend_testing::ScratchPostgres& pg) {
+long PostgresPrivateKb(backend_testing::ScratchPostgres& pg) {
   long total = 0;
   const std::string pids = pg.Query("SELECT string_agg(pid::text, ' ') FROM pg_stat_activity");
   std::istringstream in(pids);
   std::string pid;
-  while (in >> pid) total += ResidentKb("/proc/" + pid + "/status");
+  while (in >> pid) total += PrivateKb("/proc/" + pid + "/status");
   return total;
 }
 
@@ -231,7 +233,7 @@ int Soak(backend_testing::ScratchPostgres& pg, backend::Storage& storage,
   std::printf("\nsoak: PostgreSQL, mixed load at %d requests/s on %d connections, %d s in %d s "
               "windows\n", kRate, kConnections, totalSeconds, kWindow);
   std::printf("%6s %9s %7s %10s %8s %8s %12s %12s\n", "at s", "requests", "failed", "req/s",
-              "p50 ms", "p99 ms", "server MB", "postgres MB");
+              "p50 ms", "p99 ms", "server MB", "pg MB");
   std::vector<LoadResult> windows;
   std::vector<long> serverKb, postgresKb;
   long failures = 0;
@@ -247,8 +249,8 @@ int Soak(backend_testing::ScratchPostgres& pg, backend::Storage& storage,
     LoadResult w = RunLoad(d.port(), kConnections, static_cast<long>(kRate) * kWindow,
                            std::chrono::seconds(kWindow + 10), paced);
     windows.push_back(w);
-    serverKb.push_back(ResidentKb());
-    postgresKb.push_back(PostgresResidentKb(pg));
+    serverKb.push_back(PrivateKb());
+    postgresKb.push_back(PostgresPrivateKb(pg));
     failures += w.failures;
     std::printf("%6d %9ld %7ld %10.0f %8.3f %8.3f %12.1f %12.1f\n", at + kWindow, w.requests,
                 w.failures, w.RequestsPerSecond(), w.p50Ms, w.p99Ms, serverKb.back() / 1024.0,
