@@ -78,7 +78,9 @@ WalCheckpointer::~WalCheckpointer() {
 void WalCheckpointer::NoteCommit(int logPages) {
     commits_.fetch_add(1, std::memory_order_relaxed);
     lastCommitNanos_.store(NowNanos(), std::memory_order_relaxed);
-    if (logPages >= kEagerPages && !eager_.exchange(true, std::memory_order_relaxed)) {
+    // The log only starts over now and then, so what counts is its growth since the last pass.
+    if (logPages - foldedPages_.load(std::memory_order_relaxed) >= kEagerPages &&
+        !eager_.exchange(true, std::memory_order_relaxed)) {
         // No lock: a wake-up lost to a race only waits for the next interval.
         wake_.notify_one();
     }
@@ -139,6 +141,7 @@ int WalCheckpointer::Checkpoint(bool* complete) {
     passes_.fetch_add(1, std::memory_order_relaxed);
     if (result != SQLITE_OK || logFrames < 0) return -1;
     *complete = logFrames == foldedFrames;
+    foldedPages_.store(logFrames, std::memory_order_relaxed);
     // The pass folded up to the pin's snapshot. Frames beyond it mean the log holds a commit
     // the pin has not seen and that stays unfolded until this thread's next pass, so the pin
     // can move up to it and still hold a read mark in the log.
@@ -157,6 +160,7 @@ void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
         restarts_.fetch_add(1, std::memory_order_relaxed);
         *logPages = 1;
         *complete = false;
+        foldedPages_.store(0, std::memory_order_relaxed);
     }
     // Our marker is not folded in yet, so the pin gets a read mark in the log again.
     Pin();

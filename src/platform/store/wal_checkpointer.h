@@ -38,7 +38,7 @@ namespace engine {
 
 class WalCheckpointer {
 public:
-    // Log size (in pages) after which a checkpoint is asked for at once.
+    // Log growth (in pages) since the last pass after which a checkpoint is asked for at once.
     static constexpr int kEagerPages = 512;
     // Log size (in pages) from which the log is started over when the store is quiet, and
     // from which it is started over even while the game writes.
@@ -87,6 +87,7 @@ private:
     sqlite3* pin_ = nullptr;
     bool pinned_ = false;
     std::atomic<long long> lastCommitNanos_{0};
+    std::atomic<int> foldedPages_{0};
     std::atomic<unsigned long long> restarts_{0};
     std::chrono::milliseconds interval_{0};
     std::atomic<unsigned long long> commits_{0};
