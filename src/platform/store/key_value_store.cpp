@@ -456,6 +456,7 @@ bool KeyValueStore::RestoreTextsFromLastGood(const std::vector<std::string>& key
 }
 
 unsigned long long KeyValueStore::CheckpointPasses() const { return checkpointer_->Passes(); }
+unsigned long long KeyValueStore::LogRestarts() const { return checkpointer_->Restarts(); }
 
 std::optional<std::string> KeyValueStore::ReadText(std::string_view key) {
     ReportBackgroundErrors();

@@ -132,6 +132,8 @@ public:
     std::filesystem::path keyFile() const { return folder_ / kKeyFileName; }
     // Checkpoint passes the background thread has completed.
     unsigned long long CheckpointPasses() const;
+    // Times the background thread started the log over (for benchmarks).
+    unsigned long long LogRestarts() const;
 
 private:
     enum Statement {
