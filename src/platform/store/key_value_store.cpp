@@ -480,6 +480,19 @@ std::optional<std::string> KeyValueStore::ReadText(std::string_view key) {
     return std::nullopt;
 }
 
+bool KeyValueStore::ReadTextInto(std::string_view key, std::string* out) {
+    ReportBackgroundErrors();
+    const auto cached = texts_.find(key);
+    const std::optional<std::string> read = cached == texts_.end() ? ReadText(key) : std::nullopt;
+    const std::optional<std::string>& value = cached == texts_.end() ? read : cached->second;
+    if (!value) {
+        out->clear();
+        return false;
+    }
+    out->assign(*value);
+    return true;
+}
+
 std::optional<std::int32_t> KeyValueStore::ReadInt(std::string_view key) {
     ReportBackgroundErrors();
     if (const auto cached = ints_.find(key); cached != ints_.end()) return cached->second;
