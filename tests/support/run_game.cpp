@@ -16,16 +16,12 @@
 extern char** environ;
 
 namespace testing_support {
-namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
+std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
-
-}  // namespace
 
 std::string GameRun::LastLine() const {
     std::string trimmed = out;
@@ -65,8 +61,8 @@ GameRun RunProgram(const std::string& program, const std::vector<std::string>& a
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
+    run.out = ReadWholeFile(outPath);
+    run.err = ReadWholeFile(errPath);
     std::filesystem::remove_all(folder);
     return run;
 }

@@ -1,6 +1,7 @@
 // Runs the featherfall executable as a player would, capturing what it prints.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,8 @@ struct GameRun {
 GameRun RunGame(const std::vector<std::string>& args);
 // Runs another program the same way (the program is a path; no search of PATH).
 GameRun RunProgram(const std::string& program, const std::vector<std::string>& args);
+
+// A file as it is now (a log a running program writes to); empty when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
 
 }  // namespace testing_support
