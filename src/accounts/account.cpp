@@ -66,13 +66,7 @@ void Account::ProfileAnswered(const std::string& result) {
         return;
     }
     LocalDB::IsLogin("1");
-    LocalDB::ApiToken(AnswerText(*answer, "api_token"));
-    LocalDB::Uuid(AnswerText(*answer, "uuid"));
-    LocalDB::Username(AnswerText(*answer, "username"));
-    LocalDB::Email(AnswerText(*answer, "email"));
-    LocalDB::Mobile(AnswerText(*answer, "mobile"));
-    LocalDB::PlayerScore(AnswerText(*answer, "totalScore"));
-    LocalDB::PasswordCheck(AnswerText(*answer, "passwordCheck"));
+    StoreAccountIdentity(*answer);
     if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::infoRegistered);
 }
 
