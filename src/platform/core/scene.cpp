@@ -112,7 +112,10 @@ void Scene::DestroyNow(GameObject& root) {
         // A child re-parented elsewhere during the destroy callbacks is still destroyed with
         // this tree; unhook it so no parent keeps a dangling child.
         object->transform_.DetachFromParent();
-        for (Transform* child : object->transform_.children_) child->parent_ = nullptr;
+        for (Transform* child : object->transform_.children_) {
+            child->parent_ = nullptr;
+            child->Moved();
+        }
         object->transform_.children_.clear();
     }
     std::erase_if(objects_, [&tree](const std::unique_ptr<GameObject>& owned) {

@@ -1,5 +1,6 @@
 // The placement of a scene object and its place in the object tree.
-// Local position, rotation and scale are stored; world values are composed through the parents.
+// Local position, rotation and scale are stored; world values are composed through the parents
+// and kept until this transform or one of its parents changes (or it moves in the tree).
 #pragma once
 
 #include <string_view>
@@ -47,24 +48,36 @@ public:
 
     // Local placement.
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Moved();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = glm::normalize(q);
+        Moved();
+    }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Moved();
+    }
     Vector3 localEulerAngles() const { return rot::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = rot::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        localRotation_ = rot::Euler(e);
+        Moved();
+    }
 
     // World placement.
-    Vector3 position() const;
+    Vector3 position() const { return World().position; }
     void SetPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return World().rotation; }
     void SetRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rot::EulerAngles(rotation()); }
     void SetEulerAngles(const Vector3& e) { SetRotation(rot::Euler(e)); }
-    Vector3 lossyScale() const;
-    // All three in one walk up the parents, the same values the three calls give.
-    Placement placement() const;
+    Vector3 lossyScale() const { return World().scale; }
+    // All three at once, the same values the three calls give.
+    Placement placement() const { return World(); }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
 
     Vector3 forward() const { return rotation() * vec::forward; }
@@ -85,6 +98,18 @@ private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
+    // The local values or the parent changed: the world placement of this transform and of
+    // everything under it is to be composed again. A transform whose world placement is stale
+    // has stale ones all the way down, so the marking stops at the first stale one.
+    void Moved() {
+        if (!worldStale_) MarkStale();
+    }
+    void MarkStale();
+    const Placement& World() const {
+        if (worldStale_) ComposeWorld();
+        return world_;
+    }
+    void ComposeWorld() const;
 
     GameObject* gameObject_ = nullptr;
     Transform* parent_ = nullptr;
@@ -92,6 +117,9 @@ private:
     Vector3 localPosition_{0.0f, 0.0f, 0.0f};
     Quaternion localRotation_ = rot::identity;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    // Derived from the local values of this transform and its parents, never stored.
+    mutable Placement world_;
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace engine
