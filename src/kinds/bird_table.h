@@ -1,7 +1,8 @@
 // The bird table: what the game knows of each kind of bird, one row per kind. The firearm, the
 // bot, the in-game display and the mission and result panels, the level controller, the run
-// summary, the level content and the window all read it; a new kind is a row here (and its
-// values in the enums below), its content and its own rules.
+// summary, the level content, the birds' content, pools and spawner and the window all read it;
+// a new kind is a row here (and its values in the enums below, and its rules' declaration), its
+// content and its own rules file, which defines the rules the row names.
 #pragma once
 
 #include <array>
@@ -13,6 +14,14 @@
 namespace engine {
 class GameObject;
 }
+
+// How the birds' pools and spawner treat a kind (its component, its pool, its release); the
+// birds folder defines the type and each kind's rules file defines its kind's rules.
+struct BirdRules;
+extern const BirdRules kPigeonRules;
+extern const BirdRules kCrowRules;
+extern const BirdRules kSeeGullRules;
+extern const BirdRules kEagleRules;
 
 // What can be reported as brought down.
 enum class EntityType { none = -1, pigeon = 1, eagle = 2, seeGull = 3, awardTime = 4, awardBomb = 5, crow = 6 };
@@ -32,6 +41,7 @@ struct BirdKind {
     // The level's counters in the store: the target, and the kills so far.
     const char* targetKey;
     const char* killedKey;
+    const BirdRules* rules;
 
     std::string Target() const { return LocalDB::LevelCounter(targetKey); }
     void SetTarget(std::string_view value) const { LocalDB::LevelCounter(targetKey, value); }
@@ -42,13 +52,13 @@ struct BirdKind {
 // In the order every list of kinds shows them (display entries, summary, targets log).
 inline constexpr std::array<BirdKind, 4> kBirdTable{{
     {EntityType::pigeon, Birds::pigeon, "pigeon", "Pigeon", "pigeon", 5, "Pigeon", "IconPigeon",
-     "PegionTargetCount", "LevelTargetPigeons", "KilledPigeon"},
+     "PegionTargetCount", "LevelTargetPigeons", "KilledPigeon", &kPigeonRules},
     {EntityType::crow, Birds::crow, "crow", "Crow", "crow", 10, "Crow", "IconCrow",
-     "CrowTargetCount", "LevelTargetCrow", "KilledCrow"},
+     "CrowTargetCount", "LevelTargetCrow", "KilledCrow", &kCrowRules},
     {EntityType::seeGull, Birds::seagull, "seagull", "Seagull", "SeeGull", 15, "Seagull", "IconSeagull",
-     "SeeGullTargetCount", "LevelTargetSeagull", "KilledSeeGull"},
+     "SeeGullTargetCount", "LevelTargetSeagull", "KilledSeeGull", &kSeeGullRules},
     {EntityType::eagle, Birds::eagle, "eagle", "Eagle", "eagle", 20, "Eagle", "IconEagle",
-     "EaglesTargetCount", "LevelTargetEagles", "KilledEagles"},
+     "EaglesTargetCount", "LevelTargetEagles", "KilledEagles", &kEagleRules},
 }};
 
 inline constexpr size_t kBirdKinds = kBirdTable.size();
