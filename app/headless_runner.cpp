@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/game_session.h"
+#include "game/guest_sign_in.h"
 #include "game/level_outcome.h"
 #include "game/mission_start.h"
 #include "game/player_bot.h"
@@ -53,6 +54,10 @@ int RunHeadless(const GameOptions& options) {
 
     // The menu's first frame: the run is counted and the frame rate set.
     step();
+    // A failed sign-in leaves the progress on this device, where the run plays it.
+    if (options.guest && !SignInAsGuest(step)) {
+        std::fprintf(stderr, "featherfall: the guest sign-in failed; playing without an account\n");
+    }
 
     std::optional<LevelChoice> choice = options.level;
     const bool limited = options.frames || options.seconds;
@@ -82,6 +87,10 @@ int RunHeadless(const GameOptions& options) {
             }
             if (const int outcome = LevelOutcome(); outcome >= 0) {
                 result = outcome == 1 ? "won" : "lost";
+                break;
+            } else if (outcome == kLevelNotStarted) {
+                // Its counters could not be stored: the game went back to the menu.
+                result = "not started";
                 break;
             }
             if (engine.time() - levelStart > kLevelTimeLimit) break;

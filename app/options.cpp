@@ -53,7 +53,7 @@ const char* UsageText() {
     return "usage: featherfall [--headless] [--data-dir DIR] [--level G:L] [--seconds S | --frames N]\n"
            "                   [--fps F] [--seed N] [--autoplay] [--screenshot FILE]\n"
            "                   [--bench-frames N] [--sensitivity DEG_PER_PIXEL] [--press X,Y@F]...\n"
-           "                   [--server URL] [--help] [--version]\n"
+           "                   [--server URL] [--guest] [--help] [--version]\n"
            "Without options the game opens in a window on its menu.\n"
            "  --headless          run without a window, as fast as the machine allows; needs --level\n"
            "                      (or --autoplay, which plays the first open level) and prints a\n"
@@ -79,6 +79,7 @@ const char* UsageText() {
            "                      (pixels from the top left) at frame F of the run; --press NAME@F\n"
            "                      presses the middle of the shown element of that name instead; may\n"
            "                      be repeated, so a --frames replay can walk through the menus\n"
+           "  --guest             headless only: sign in as a guest before playing\n"
            "  --help              print this text; --version prints the version\n"
            "Controls in the window:\n"
            "  mouse               turns the view during play; moves the pointer in the menus\n"
@@ -105,6 +106,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--guest") {
+            o.guest = true;
         } else if (arg.starts_with("--autoplay=")) {
             const std::optional<BotSkill> skill = BotSkillFromName(std::string_view(arg).substr(11));
             if (!skill) return fail("--autoplay= needs skilled or casual");
@@ -177,5 +180,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (o.headless && o.benchFrames) return fail("--bench-frames needs the window; it cannot be used with --headless");
     if (o.headless && o.sensitivity) return fail("--sensitivity needs the window; it cannot be used with --headless");
     if (o.headless && !o.presses.empty()) return fail("--press needs the window; it cannot be used with --headless");
+    // In the window the player signs in on the sign-in choice.
+    if (o.guest && !o.headless) return fail("--guest needs --headless");
     return parsed;
 }

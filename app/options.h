@@ -35,6 +35,7 @@ struct GameOptions {
     std::optional<float> sensitivity;      // degrees of look per pixel; unset: the stored setting
     std::vector<PointerPress> presses;     // --press X,Y@F (desktop), in the order given
     bool help = false;
+    bool guest = false;                    // --guest: sign in as a guest before playing (headless)
     bool version = false;
 };
 

@@ -85,10 +85,10 @@ GameServer::GameServer(const Settings& settings, const EndpointTable& endpoints,
     listenSocket_ = sock;
   });
   // Idle connections are closed soon, so they cannot hold every worker.
-  http_->set_keep_alive_timeout(2);
+  http_->set_keep_alive_timeout(settings.keepAliveSeconds);
   http_->set_keep_alive_max_count(1000);
-  http_->set_read_timeout(5, 0);
-  http_->set_write_timeout(5, 0);
+  http_->set_read_timeout(settings.ioTimeoutSeconds, 0);
+  http_->set_write_timeout(settings.ioTimeoutSeconds, 0);
   http_->set_payload_max_length(kBodyLimit);
   Routes();
 }

@@ -103,10 +103,12 @@ GameService::GameService(Storage& storage, Mailer& mailer, const Settings& setti
     : storage_(storage), mailer_(mailer), settings_(settings), endpoints_(endpoints) {
   publicUrl_ = settings.publicUrl;
   if (publicUrl_.empty()) {
-    bool local = settings.bind == "127.0.0.1" || settings.bind == "0.0.0.0" ||
-                 settings.bind == "localhost" || settings.bind == "::1" || settings.bind == "::";
-    publicUrl_ = "http://" + (local ? std::string("localhost") : settings.bind) + ":" +
-                 std::to_string(settings.port);
+    // The address it listens on, as the game names its web site after the server's origin; a
+    // wildcard address has no name of its own, so this machine's is used.
+    std::string host = settings.bind;
+    if (host == "0.0.0.0" || host == "::") host = "localhost";
+    if (host.find(':') != std::string::npos) host = "[" + host + "]";
+    publicUrl_ = "http://" + host + ":" + std::to_string(settings.port);
   }
   while (!publicUrl_.empty() && publicUrl_.back() == '/') publicUrl_.pop_back();
   dummyHash_ = HashPassword(NewSecret(), settings.hashCost);

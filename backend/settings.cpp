@@ -63,7 +63,7 @@ const char* UsageText() {
          "                     passwordHashMemLimit\n"
          "  --public-url URL   the site's address used in mails and links\n"
          "  --smtp URL         send mail through this SMTP relay instead of the maildir\n"
-         "  --database URL     a PostgreSQL connection string instead of the SQLite file\n"
+         "  --database URL     a PostgreSQL connection string (not in this build yet)\n"
          "  --content-dir DIR  the folder holding endpoints.json\n"
          "  --workers N        request threads (default: 8 per processor, at least 16)\n"
          "  --no-access-log    do not print one line per request\n";

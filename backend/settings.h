@@ -22,6 +22,9 @@ struct Settings {
   std::string database;   // empty: SQLite in the data folder; else a PostgreSQL connection string
   int workers = 0;        // 0: sized to the machine
   bool accessLog = true;
+  // How long a connection may sit idle between requests, and wait on a slow peer within one.
+  int keepAliveSeconds = 2;
+  int ioTimeoutSeconds = 5;
 
   // From the config file.
   std::string latestVersion = "1.0.0";

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -76,6 +77,9 @@ class SqliteConnection {
     // Pages are read through a shared memory map rather than copied into every connection's
     // own cache, so many connections cost little memory and reads need no system call.
     Exec("PRAGMA mmap_size=1073741824");
+    // Checkpoints run on the store's own thread (below), not inside a player's commit, where
+    // copying pages and syncing the file would hold up every writer behind it.
+    Exec("PRAGMA wal_autocheckpoint=0");
     Exec("PRAGMA foreign_keys=ON");
   }
   ~SqliteConnection() {
@@ -250,6 +254,13 @@ class SqliteStorage::WriteLease : public SqliteStorage::Lease {
 };
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file, int connections) {
+  // SQLite's memory statistics take one process-wide lock on every allocation, which many
+  // request threads would queue on; the server never reads them.
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
   all_.push_back(std::make_unique<SqliteConnection>(file));
   SqliteConnection& first = *all_.front();
   first.Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
@@ -273,10 +284,30 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, int connections)
   }
   for (int i = 1; i < connections; ++i) all_.push_back(std::make_unique<SqliteConnection>(file));
   for (auto& c : all_) idle_.push_back(c.get());
+  checkpointConnection_ = std::make_unique<SqliteConnection>(file);
+  checkpointer_ = std::thread([this] { CheckpointLoop(); });
+}
+
+void SqliteStorage::CheckpointLoop() {
+  std::unique_lock lock(checkpointMutex_);
+  while (!stopping_) {
+    checkpointWake_.wait_for(lock, std::chrono::milliseconds(500));
+    if (stopping_) break;
+    // A passive checkpoint copies what no reader still needs and never blocks a writer.
+    sqlite3_wal_checkpoint_v2(checkpointConnection_->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                              nullptr, nullptr);
+  }
 }
 
 SqliteStorage::~SqliteStorage() {
-  // A clean close folds the write-ahead log back into the database file.
+  {
+    std::lock_guard lock(checkpointMutex_);
+    stopping_ = true;
+  }
+  checkpointWake_.notify_all();
+  checkpointer_.join();
+  checkpointConnection_.reset();
+  // A clean close of the last connection folds the write-ahead log back into the database file.
   idle_.clear();
   all_.clear();
 }

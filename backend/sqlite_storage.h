@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "storage.h"
@@ -54,6 +55,12 @@ class SqliteStorage final : public Storage {
  private:
   class Lease;
   class WriteLease;
+  void CheckpointLoop();
+  std::unique_ptr<SqliteConnection> checkpointConnection_;
+  std::thread checkpointer_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool stopping_ = false;
   std::mutex writeMutex_;
   std::mutex mutex_;
   std::condition_variable freed_;

@@ -23,6 +23,11 @@ foreach(dir ${TEST_DIRS})
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endforeach()
 
+# The account tests run the game server as a process of their own.
+if(TARGET test_accounts AND TARGET featherfall-server)
+  add_dependencies(test_accounts featherfall-server)
+  target_compile_definitions(test_accounts PRIVATE FF_SERVER_BINARY="$<TARGET_FILE:featherfall-server>")
+endif()
 # The exchange tests run real HTTP servers on 127.0.0.1 (Debian's cpp-httplib is a library).
 if(TARGET test_server)
   if(NOT TARGET PkgConfig::HTTPLIB)

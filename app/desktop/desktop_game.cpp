@@ -185,10 +185,10 @@ int DesktopGame::Run() {
     }
     if (options_.benchFrames) {
         const LevelChoice level = options_.level.value_or(LevelChoice{});
-        std::printf("bench %dx%d on %s, level %d:%d: %s, %zu objects and %zu birds drawn in the last frame\n",
+        std::printf("bench %dx%d on %s, level %d:%d: %s, %zu objects and %zu birds drawn in the last frame with %zu world draw calls\n",
                     window_.drawableWidth(), window_.drawableHeight(),
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)), level.group, level.level,
-                    stats_.Summary().c_str(), world_.drawnObjects(), world_.drawnBirds());
+                    stats_.Summary().c_str(), world_.drawnObjects(), world_.drawnBirds(), world_.drawCalls());
     }
     return 0;
 }

@@ -462,6 +462,7 @@ void ModelLibrary::Build() {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     glBindVertexArray(0);
+    vertices_ = builder.vertices();
 }
 
 }  // namespace desktop

@@ -65,6 +65,8 @@ public:
     const Model& model(ModelId id) const { return models_[static_cast<size_t>(id)]; }
     // Vertices of all models, for tests of their shape.
     size_t vertexCount() const { return vertexCount_; }
+    // The same vertices kept in memory, which the world pass places itself each frame.
+    const std::vector<MeshVertex>& vertices() const { return vertices_; }
 
     // Builds one model's parts into a builder (what Build uploads), for inspection.
     static void BuildInto(ModelId id, MeshBuilder& builder, std::vector<std::pair<size_t, PartRole>>& partStarts,
@@ -75,6 +77,7 @@ private:
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     size_t vertexCount_ = 0;
+    std::vector<MeshVertex> vertices_;
 };
 
 }  // namespace desktop

@@ -339,6 +339,20 @@ void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max
         list.AddLine(f(0.5f, 0.6f), f(0.5f, 0.74f), white, 0.03f * f.size);
         list.AddLine(f(0.26f, 0.5f), f(0.4f, 0.5f), white, 0.03f * f.size);
         list.AddLine(f(0.6f, 0.5f), f(0.74f, 0.5f), white, 0.03f * f.size);
+    } else if (name == "StateAlert" || name == "StateCorrect") {
+        // An account field's verdict: a red disc with a cross, or a green one with a tick.
+        const Frame f = SquareIn(min, max);
+        const bool alert = name == "StateAlert";
+        list.AddCircleFilled(f(0.5f, 0.5f), 0.48f * f.size, Col(Rgb(alert ? 0xD93025 : 0x1E9E4A), tint), 32);
+        const ImU32 white = Col(Rgb(0xFFFFFF), tint);
+        const float width = 0.11f * f.size;
+        if (alert) {
+            list.AddLine(f(0.32f, 0.32f), f(0.68f, 0.68f), white, width);
+            list.AddLine(f(0.68f, 0.32f), f(0.32f, 0.68f), white, width);
+        } else {
+            list.AddLine(f(0.27f, 0.52f), f(0.44f, 0.69f), white, width);
+            list.AddLine(f(0.44f, 0.69f), f(0.74f, 0.33f), white, width);
+        }
     } else if (name.substr(0, 12) == "GroupPicture" && name.size() == 13) {
         GroupPicture(list, min, max, tint, name[12] - '0');
     } else if (name == "ArrowLeft" || name == "ArrowRight") {

@@ -102,7 +102,9 @@ void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale,
             PaintSprite(list, image->sprite.name, ImVec2(area.x, area.y), ImVec2(area.xMax(), area.yMax()),
                         ToImVec4(image->color), state);
         } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
-            DrawText(list, *text, area, scale);
+            const engine::Transform* parent = object.transform().parent();
+            const bool inField = parent && parent->gameObject().GetComponent<engine::InputField>();
+            DrawText(list, *text, area, scale, inField);
         } else if (const auto* slider = dynamic_cast<const engine::Slider*>(component.get())) {
             // The filled part of the bar, green when full through yellow to red when empty.
             const float v = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
@@ -138,7 +140,7 @@ void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale,
             probe.alignment = shown.alignment;
             probe.lineSpacing = shown.lineSpacing;
             probe.color = engine::Color::Clear();
-            const ImVec2 end = DrawText(list, probe, textArea, scale);
+            const ImVec2 end = DrawText(list, probe, textArea, scale, true);
             const float height = static_cast<float>(shown.fontSize) * scale;
             list.AddLine(ImVec2(end.x + 2, end.y - height * 0.85f), ImVec2(end.x + 2, end.y - height * 0.1f),
                          ImGui::ColorConvertFloat4ToU32(ToImVec4(shown.color)), std::max(1.5f, height * 0.06f));
@@ -148,11 +150,12 @@ void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale,
 
 // Lays out and draws a text in its area; returns the end of its last line (baseline-ish point
 // under the last glyph), for the caret.
-ImVec2 UiPass::DrawText(ImDrawList& list, const engine::Text& text, const engine::Rect& area, float scale) {
+ImVec2 UiPass::DrawText(ImDrawList& list, const engine::Text& text, const engine::Rect& area, float scale,
+                        bool oneLine) {
     ImFont* font = text.bold() ? bold_ : regular_;
     const float size = std::max(1.0f, static_cast<float>(text.fontSize) * scale);
     const float lineHeight = size * text.lineSpacing * 1.15f;
-    const float wrapWidth = std::max(1.0f, area.width);
+    const float wrapWidth = oneLine ? FLT_MAX : std::max(1.0f, area.width);
     const float fontScale = size / font->FontSize;
 
     // Lines: the text's own line breaks, each wrapped to the area's width.
@@ -197,10 +200,11 @@ ImVec2 UiPass::DrawText(ImDrawList& list, const engine::Text& text, const engine
     const bool shadow = color.w > 0.0f && (color.x + color.y + color.z) > 2.0f;
     const ImU32 shade = IM_COL32(0, 0, 0, static_cast<int>(160 * color.w));
     ImVec2 end(area.x, y + size);
+    if (oneLine) list.PushClipRect(ImVec2(area.x, area.y), ImVec2(area.xMax(), area.yMax()), true);
     for (const Line& line : lines) {
         float x = area.x;
         if (column == 1) x = area.x + (area.width - line.width) * 0.5f;
-        if (column == 2) x = area.xMax() - line.width;
+        if (column == 2 || (oneLine && line.width > area.width)) x = area.xMax() - line.width;
         if (color.w > 0.0f && line.end > line.begin) {
             if (shadow) {
                 const float d = std::max(1.0f, size * 0.05f);
@@ -211,6 +215,7 @@ ImVec2 UiPass::DrawText(ImDrawList& list, const engine::Text& text, const engine
         end = ImVec2(x + line.width, y + size);
         y += lineHeight;
     }
+    if (oneLine) list.PopClipRect();
     return end;
 }
 

@@ -39,7 +39,10 @@ public:
 
 private:
     void DrawTree(ImDrawList& list, engine::GameObject& object, float scale, float shake);
-    ImVec2 DrawText(ImDrawList& list, const engine::Text& text, const engine::Rect& area, float scale);
+    // A one-line text (what an input field shows) is not wrapped: when it is wider than its
+    // area, its end shows, where the caret is, and the rest is clipped.
+    ImVec2 DrawText(ImDrawList& list, const engine::Text& text, const engine::Rect& area, float scale,
+                    bool oneLine = false);
 
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;

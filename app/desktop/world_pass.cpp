@@ -39,20 +39,27 @@ const engine::MeshKind kExplosion = engine::RegisterMeshKind("Explosion");
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColor;
-uniform mat4 uModel;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aEmissive;
+layout(location = 4) in float aOutline;  // a rim's part, drawn in copies
+layout(location = 5) in float aFill;     // light from the sky all round (birds)
 uniform mat4 uViewProjection;
-uniform vec2 uShift;  // a shift on the screen, in clip units (an outline's copies)
+uniform vec2 uShifts[4];  // shifts on the screen, in clip units, of a rim's four copies
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vColor;
+out vec4 vColor;
+out float vEmissive;
+out float vFill;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    // Placed in the world already: the whole frame is one stream (WorldBatch).
+    vec4 world = vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
+    vNormal = aNormal;
     vColor = aColor;
     gl_Position = uViewProjection * world;
-    gl_Position.xy += uShift * gl_Position.w;
+    vEmissive = aEmissive;
+    vFill = aFill;
+    gl_Position.xy += uShifts[gl_InstanceID] * aOutline * gl_Position.w;
 }
 )";
 
@@ -63,11 +70,9 @@ void main() {
 const char* kFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vColor;
-uniform vec4 uTint;
-uniform float uEmissive;
-uniform float uFlat;
-uniform float uFill;
+in vec4 vColor;
+in float vEmissive;
+in float vFill;
 uniform vec3 uCamera;
 uniform vec3 uSun;
 out vec4 outColor;
@@ -75,13 +80,13 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = uCamera - vWorld;
     if (dot(n, toEye) < 0.0) n = -n;
-    vec3 base = mix(vColor * uTint.rgb, uTint.rgb, uFlat);
+    vec3 base = vColor.rgb;
     float sun = max(dot(n, uSun), 0.0);
     vec3 sky = mix(vec3(0.36, 0.34, 0.30), vec3(0.62, 0.70, 0.82), n.y * 0.5 + 0.5);
-    vec3 lit = base * (sky * 0.75 + vec3(1.0, 0.96, 0.88) * sun * 0.7 + vec3(uFill));
+    vec3 lit = base * (sky * 0.75 + vec3(1.0, 0.96, 0.88) * sun * 0.7 + vec3(vFill));
     float haze = 1.0 - exp(-length(toEye) * 0.006);
     lit = mix(lit, vec3(0.78, 0.87, 0.95), haze * 0.5);
-    outColor = vec4(mix(lit, base, uEmissive), uTint.a);
+    outColor = vec4(mix(lit, base, vEmissive), vColor.a);
 }
 )";
 
@@ -178,16 +183,12 @@ std::string_view TagOf(const engine::GameObject& object) {
 
 bool WorldPass::Init(std::string* error) {
     if (!program_.Build(kVertex, kFragment, error)) return false;
-    uModel_ = program_.Uniform("uModel");
     uViewProjection_ = program_.Uniform("uViewProjection");
-    uTint_ = program_.Uniform("uTint");
-    uEmissive_ = program_.Uniform("uEmissive");
-    uFlat_ = program_.Uniform("uFlat");
-    uShift_ = program_.Uniform("uShift");
-    uFill_ = program_.Uniform("uFill");
+    uShifts_ = program_.Uniform("uShifts");
     uCamera_ = program_.Uniform("uCamera");
     uSun_ = program_.Uniform("uSun");
     models_.Build();
+    batch_.Init();
     return true;
 }
 
@@ -269,44 +270,41 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
     glUniform3fv(uCamera_, 1, glm::value_ptr(eye));
     const glm::vec3 sun = glm::normalize(glm::vec3(0.45f, 0.55f, 0.7f));
     glUniform3fv(uSun_, 1, glm::value_ptr(sun));
-    glUniform1f(uFlat_, 0.0f);
-    glUniform2f(uShift_, 0.0f, 0.0f);
-    glUniform1f(uFill_, 0.0f);
-    models_.Bind();
+
+    // Opaque world, then its flames and smoke; then the same for the foreground over a fresh
+    // depth buffer. The stream keeps this order; it is drawn in one call per run of a state.
+    batch_.Clear();
+    size_t begin = 0;
+    size_t split = 0;
+    while (split < drawn_.size() && !drawn_[split].description->foreground) ++split;
+    for (int layer = 0; layer < 2; ++layer) {
+        const size_t end = layer == 0 ? split : drawn_.size();
+        if (layer == 1 && begin == end) break;
+        passState_ = WorldBatch::State::Opaque;
+        batch_.Use(passState_, layer == 1);
+        for (size_t k = begin; k < end; ++k) DrawOne(drawn_[k], false);
+        passState_ = WorldBatch::State::Blended;
+        batch_.Use(passState_);
+        for (size_t k = begin; k < end; ++k) DrawOne(drawn_[k], true);
+        begin = end;
+    }
+
+    // A rim's copies are shifted a pixel and a half each way.
+    const float dx = viewWidth_ > 0 ? 2.0f * kRimPixels / static_cast<float>(viewWidth_) : 0.0f;
+    const float dy = viewHeight_ > 0 ? 2.0f * kRimPixels / static_cast<float>(viewHeight_) : 0.0f;
+    const float shifts[8] = {dx, dy, -dx, dy, dx, -dy, -dx, -dy};
+    glUniform2fv(uShifts_, 4, shifts);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    bool foreground = false;
-    // Opaque world, then its flames and smoke; then the same for the foreground over a fresh
-    // depth buffer.
-    size_t begin = 0;
-    for (size_t i = 0; i <= drawn_.size(); ++i) {
-        const bool end = i == drawn_.size();
-        if (!end && drawn_[i].description->foreground == foreground) continue;
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        for (size_t k = begin; k < i; ++k) DrawOne(drawn_[k], false);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        for (size_t k = begin; k < i; ++k) DrawOne(drawn_[k], true);
-        glDepthMask(GL_TRUE);
-        if (end) break;
-        foreground = true;
-        begin = i;
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-    glDisable(GL_BLEND);
+    batch_.Draw();
     glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
 }
 
 void WorldPass::DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& tint, float emissive,
                           const glm::vec3* wingAngles, float pull) {
-    glUniform4fv(uTint_, 1, glm::value_ptr(tint));
-    glUniform1f(uEmissive_, emissive);
     // Where each wing has been turned to, for its hand to follow.
     glm::mat4 arms[2] = {world, world};
     for (const ModelPart& part : models_.model(id).parts) {
@@ -331,8 +329,7 @@ void WorldPass::DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& t
             m = glm::rotate(m, glm::radians(side * wingAngles->z), glm::vec3(0.0f, 0.0f, 1.0f));
             m = glm::translate(m, -part.pivot);
         }
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(m));
-        glDrawArrays(GL_TRIANGLES, part.first, part.count);
+        batch_.Add(models_.vertices(), part.first, part.count, m, tint, emissive, outlining_, fill_);
     }
 }
 
@@ -363,9 +360,9 @@ void WorldPass::DrawOne(const Drawn& item, bool transparentPass) {
             wings = WingPose(item.model, gameTime, phase, animator ? animator->speed : 1.0f);
         }
         DrawOutline(item, world, &wings);
-        glUniform1f(uFill_, kBirdFill);
+        fill_ = kBirdFill;
         DrawModel(item.model, world, glm::vec4(1.0f, 1.0f, 1.0f, color.a), 0.0f, &wings);
-        glUniform1f(uFill_, 0.0f);
+        fill_ = 0.0f;
         return;
     }
     const glm::mat4 world = WorldMatrix(t, glm::vec3(d.size.x, d.size.y, d.size.z));
@@ -412,20 +409,12 @@ void WorldPass::DrawOutline(const Drawn& item, const glm::mat4& world, const glm
     if (fade <= 0.0f || viewWidth_ <= 0 || viewHeight_ <= 0) return;
     const bool skyBehind = toBird.y / distance > 0.02f;
     const glm::vec4 rim = skyBehind ? glm::vec4(0.06f, 0.08f, 0.14f, 0.8f * fade) : glm::vec4(1.0f, 0.98f, 0.86f, 0.9f * fade);
-    const float dx = 2.0f * kRimPixels / static_cast<float>(viewWidth_);
-    const float dy = 2.0f * kRimPixels / static_cast<float>(viewHeight_);
-    glUniform1f(uFlat_, 1.0f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const glm::vec2 shift : {glm::vec2(dx, dy), glm::vec2(-dx, dy), glm::vec2(dx, -dy), glm::vec2(-dx, -dy)}) {
-        glUniform2f(uShift_, shift.x, shift.y);
-        DrawModel(item.model, world, rim, 1.0f, wings);
-    }
-    glUniform2f(uShift_, 0.0f, 0.0f);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glUniform1f(uFlat_, 0.0f);
+    // The four copies, shifted as the frame's uShifts say, are one instanced draw of its parts.
+    batch_.Use(WorldBatch::State::Blended, false, 4);
+    outlining_ = true;
+    DrawModel(item.model, world, rim, 1.0f, wings);
+    outlining_ = false;
+    batch_.Use(passState_);
 }
 
 void WorldPass::DrawParticles(const Drawn& item, const glm::mat4& world, bool transparentPass) {

@@ -15,6 +15,7 @@
 
 #include "desktop/gl_program.h"
 #include "desktop/model_library.h"
+#include "desktop/world_batch.h"
 
 namespace engine {
 class Camera;
@@ -46,6 +47,8 @@ public:
     // Objects drawn in the last frame (the benchmark reports it).
     size_t drawnObjects() const { return drawn_.size(); }
     size_t drawnBirds() const { return birds_; }
+    // Draw calls the world took in the last frame.
+    size_t drawCalls() const { return batch_.drawCalls(); }
 
 private:
     struct Drawn {
@@ -65,13 +68,14 @@ private:
 
     GlProgram program_;
     ModelLibrary models_;
-    GLint uModel_ = -1;
+    WorldBatch batch_;
+    // The state of the pass being built, and whether the parts given now are a bird's rim
+    // (drawn flat, in shifted copies).
+    WorldBatch::State passState_ = WorldBatch::State::Opaque;
+    bool outlining_ = false;
+    float fill_ = 0.0f;  // the sky's light all round, on the birds
     GLint uViewProjection_ = -1;
-    GLint uTint_ = -1;
-    GLint uEmissive_ = -1;
-    GLint uFlat_ = -1;
-    GLint uShift_ = -1;
-    GLint uFill_ = -1;
+    GLint uShifts_ = -1;
     GLint uCamera_ = -1;
     GLint uSun_ = -1;
 

@@ -127,18 +127,26 @@ LoadResult RunLoad(int port, int connections, long totalRequests, std::chrono::s
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::vector<float> all;
   for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-  result.requests = static_cast<long>(all.size());
   result.failures = failures.load();
-  if (!all.empty()) {
-    auto percentile = [&](double q) {
-      size_t k = std::min(all.size() - 1, static_cast<size_t>(q * static_cast<double>(all.size())));
-      std::nth_element(all.begin(), all.begin() + static_cast<long>(k), all.end());
-      return static_cast<double>(all[k]);
-    };
-    result.p50Ms = percentile(0.50);
-    result.p99Ms = percentile(0.99);
-  }
+  result.Add({0, 0, 0, 0, 0, std::move(all)});
   return result;
+}
+
+void LoadResult::Add(const LoadResult& more) {
+  requests += static_cast<long>(more.latenciesMs.size());
+  failures += more.failures;
+  seconds += more.seconds;
+  latenciesMs.insert(latenciesMs.end(), more.latenciesMs.begin(), more.latenciesMs.end());
+  if (latenciesMs.empty()) return;
+  auto percentile = [&](double q) {
+    size_t k = std::min(latenciesMs.size() - 1,
+                        static_cast<size_t>(q * static_cast<double>(latenciesMs.size())));
+    std::nth_element(latenciesMs.begin(), latenciesMs.begin() + static_cast<long>(k),
+                     latenciesMs.end());
+    return static_cast<double>(latenciesMs[k]);
+  };
+  p50Ms = percentile(0.50);
+  p99Ms = percentile(0.99);
 }
 
 }  // namespace server_bench

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace server_bench {
 
@@ -15,7 +16,10 @@ struct LoadResult {
   double seconds = 0;
   double p50Ms = 0;
   double p99Ms = 0;
+  std::vector<float> latenciesMs;  // every answered exchange
   double RequestsPerSecond() const { return seconds > 0 ? requests / seconds : 0; }
+  // Adds another run of the same exchange: counts and times add up, percentiles are redone.
+  void Add(const LoadResult& more);
 };
 
 // request(connection, n) gives the whole HTTP request text of a connection's n-th exchange.

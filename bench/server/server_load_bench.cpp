@@ -131,19 +131,21 @@ int main(int argc, char** argv) {
                 kAccounts, settings.workers);
     std::printf("%-34s %9s %8s %10s %9s %9s\n", "exchange", "requests", "failed", "req/s",
                 "p50 ms", "p99 ms");
+    // The three runs take turns in short rounds, so that a change in the machine's other load
+    // falls on all of them alike and the side-by-side figures stay comparable.
+    constexpr int kRounds = 4;
     LoadResult ceiling, ranking, uploading;
-    if (wanted("health")) {
-      ceiling = RunLoad(port, kConnections, 400000, std::chrono::seconds(20), trivial);
-      Report("GET /health (HTTP layer ceiling)", ceiling);
+    for (int round = 0; round < kRounds; ++round) {
+      if (wanted("health"))
+        ceiling.Add(RunLoad(port, kConnections, 100000, std::chrono::seconds(5), trivial));
+      if (wanted("TopScore"))
+        ranking.Add(RunLoad(port, kConnections, 50000, std::chrono::seconds(5), top));
+      if (wanted("setScore"))
+        uploading.Add(RunLoad(port, kConnections, 15000, std::chrono::seconds(5), upload));
     }
-    if (wanted("TopScore")) {
-      ranking = RunLoad(port, kConnections, 200000, std::chrono::seconds(20), top);
-      Report("POST TopScore (pages 1-10)", ranking);
-    }
-    if (wanted("setScore")) {
-      uploading = RunLoad(port, kConnections, 60000, std::chrono::seconds(20), upload);
-      Report("POST setScore (64 accounts)", uploading);
-    }
+    if (wanted("health")) Report("GET /health (HTTP layer ceiling)", ceiling);
+    if (wanted("TopScore")) Report("POST TopScore (pages 1-10)", ranking);
+    if (wanted("setScore")) Report("POST setScore (own account each)", uploading);
     if (only.empty()) {
       const double share = ranking.RequestsPerSecond() / ceiling.RequestsPerSecond();
       std::printf("\nTopScore at %.0f%% of the ceiling (goal: at least 50%%), p99 %.3f ms (goal: "

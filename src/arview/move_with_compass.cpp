@@ -72,6 +72,8 @@ void MoveWithCompass::Update() {
 void MoveWithCompass::LateUpdate() {
     constexpr float kLineHeight = 20.0f;
     constexpr float kLineWidth = 1200.0f;
+    // Fourteen numbers formatted every frame cost more than the rest of the view's work.
+    if (!engine::GUI::Shown()) return;
     engine::GUI::Label(engine::Rect{10.0f, 10.0f, kLineWidth, kLineHeight}, OrientationLine());
     engine::GUI::Label(engine::Rect{10.0f, 10.0f + kLineHeight, kLineWidth, kLineHeight}, ReadingLine());
 }

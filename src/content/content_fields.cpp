@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/data/text_excerpt.h"
+
 namespace {
 
 // A limit as an author would write it: 0.01 rather than 0.010000.
@@ -16,7 +18,9 @@ std::string Limit(float value) {
 }  // namespace
 
 std::string ContentFields::Path(const std::string& where, std::string_view name) {
-    return where.empty() ? std::string(name) : where + "." + std::string(name);
+    // A member name comes from the file too: a huge one is quoted by its beginning only.
+    const std::string shown = engine::Excerpt(name);
+    return where.empty() ? shown : where + "." + shown;
 }
 
 std::string ContentFields::Path(const std::string& where, std::size_t index) {
@@ -141,5 +145,5 @@ bool ContentFields::Text(const engine::Json& object, const std::string& where, s
 std::string Shown(const engine::Json& value) {
     if (value.is_object()) return "an object";
     if (value.is_array()) return "a list";
-    return engine::DumpJson(value);
+    return engine::Excerpt(engine::DumpJson(value));
 }

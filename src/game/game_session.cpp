@@ -11,6 +11,7 @@
 #include "server/server_communications.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/player_prefs.h"
+#include "platform/store/store_group.h"
 #include "scenes/scene_parts.h"
 #include "state/local_db.h"
 
@@ -28,7 +29,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionSettings& settings,
         *error = "cannot use the data folder " + folder->string() + ": " + reason;
         return nullptr;
     }
-    engine::StoreOpening opening = engine::KeyValueStore::Open(*folder);
+    engine::StoreOpening opening = engine::KeyValueStore::Open(*folder, settings.store);
     if (!opening.store) {
         *error = "cannot open the store in " + folder->string() + ": " + opening.error;
         return nullptr;
@@ -82,9 +83,14 @@ bool GameSession::EnterLevel(const LevelChoice& choice, std::string* error) {
         return false;
     }
     // As the level selection does: the choice is stored, then the level scene is loaded.
+    engine::StoreGroup selection;
     LocalDB::GroupNo(std::to_string(choice.group));
     LocalDB::LevelNo(std::to_string(choice.level));
     LocalDB::GamePlayLoaded(1);
+    if (!selection.Commit()) {
+        *error = "the choice of level " + name + " could not be stored";
+        return false;
+    }
     ApplicationMethods::Instance->LoadThisLevel("Main");
     return true;
 }

@@ -21,6 +21,8 @@ struct SessionSettings {
     std::optional<unsigned long long> seed;
     std::filesystem::path contentDir = FF_CONTENT_DIR;
     std::string serverUrl;  // empty: the game server the content names
+    // How the store is opened (the crash and full-disk tests use its VFS and write hook).
+    engine::StoreOptions store;
 };
 
 class GameSession {

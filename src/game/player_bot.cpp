@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "kinds/bird_table.h"
 #include "level/game_state.h"
@@ -35,7 +36,7 @@ namespace {
 
 constexpr const char* kLevelScene = "Main";
 // What the bot shoots at besides the birds of the bird table.
-constexpr const char* kAwardTag = "Award";
+constexpr std::string_view kAwardTag = "Award";
 // How far a stone is worth throwing.
 constexpr float kSlingshotRange = 45.0f;
 // A bird's and a stone's reach together, as the bot judges a throw.
@@ -163,6 +164,9 @@ void PlayerBot::OnRender() {
     // Hands are busy while the weapons change.
     if (manager_->Changing) return;
 
+    // The coins and the weapons' numbers are read at most once a frame, when first asked for;
+    // only the bot's own purchase below changes them before its press.
+    supplies_ = Supplies{};
     const int weapon = ChooseWeapon();
     if (weapon != manager_->lastSelectedGun) {
         Release();
@@ -198,7 +202,8 @@ void PlayerBot::UpdateTracks(engine::Scene& scene) {
     const float dt = engine::Time::deltaTime();
     for (const auto& owned : scene.objects()) {
         const GameObject& object = *owned;
-        if (!IsTarget(object) || !object.activeInHierarchy()) continue;
+        // The cheap test first: most of a level's objects are not birds.
+        if (!object.activeSelf() || !IsTarget(object) || !object.activeInHierarchy()) continue;
         const Vector3 position = object.transform().position();
         auto it = tracks_.find(&object);
         if (it == tracks_.end() || it->second.frame + 1 != frame) {
@@ -215,13 +220,25 @@ void PlayerBot::UpdateTracks(engine::Scene& scene) {
     std::erase_if(tracks_, [frame](const auto& entry) { return entry.second.frame != frame; });
 }
 
-int PlayerBot::ChooseWeapon() const {
-    const int coins = Number(LocalDB::PlayerCoin());
+int PlayerBot::Coins() {
+    if (!supplies_.coinsRead) supplies_.coins = Number(LocalDB::PlayerCoin());
+    supplies_.coinsRead = true;
+    return supplies_.coins;
+}
+
+const LocalDB::GunNumbers& PlayerBot::Guns() {
+    if (!supplies_.gunsRead) supplies_.guns = LocalDB::ReturnGunNumbers();
+    supplies_.gunsRead = true;
+    return supplies_.guns;
+}
+
+int PlayerBot::ChooseWeapon() {
+    const int coins = Coins();
     for (int index : kFirearmPreference) {
         const GunButtons* button = weaponButtons_[static_cast<size_t>(index)];
         if (!Owned(button)) continue;
-        const gunType type = static_cast<gunType>(index);
-        if (LocalDB::ReturnCurrentGunAmmu(type) > 0 || coins >= LocalDB::ReturnAmmoPrice(type)) return index;
+        const size_t i = static_cast<size_t>(index);
+        if (Guns().ammo[i] > 0 || coins >= Guns().ammoPrice[i]) return index;
     }
     return static_cast<int>(gunType::tirkaman);
 }
@@ -234,12 +251,14 @@ void PlayerBot::SelectWeapon(int index) {
 
 void PlayerBot::BuyAmmoWhenLow(int index) {
     if (index == static_cast<int>(gunType::tirkaman) || engine::Time::time() < nextAmmoPurchase_) return;
-    const gunType type = static_cast<gunType>(index);
-    GunButtons* button = weaponButtons_[static_cast<size_t>(index)];
+    const size_t i = static_cast<size_t>(index);
+    GunButtons* button = weaponButtons_[i];
     if (!button || !button->BuyAmmoButton || !button->BuyAmmoButton->activeInHierarchy()) return;
-    if (LocalDB::ReturnCurrentGunAmmu(type) > kLowAmmo) return;
-    if (Number(LocalDB::PlayerCoin()) < LocalDB::ReturnAmmoPrice(type)) return;
+    if (Guns().ammo[i] > kLowAmmo) return;
+    if (Coins() < Guns().ammoPrice[i]) return;
     if (engine::EventSystem::Current().Click(*button->BuyAmmoButton)) nextAmmoPurchase_ = engine::Time::time() + 0.5;
+    // The purchase changed the coins and the ammunition.
+    supplies_ = Supplies{};
 }
 
 void PlayerBot::ReadWanted() {
@@ -363,7 +382,10 @@ void PlayerBot::PlayFirearm(const GameObject* target) {
     const bool onTarget = engine::Physics::Raycast(view.position(), view.forward(), hit, Gun::kRange, gun->GunShotMask) &&
                           (&hit.collider->gameObject() == target || (IsTarget(hit.collider->gameObject()) &&
                                                                       Needed(hit.collider->gameObject())));
-    const bool canFire = LocalDB::ReturnCurrentGunAmmu(gun->MyGunType) > 0;
+    const int type = static_cast<int>(gun->MyGunType);
+    const bool canFire = type >= 0 && static_cast<size_t>(type) < Guns().ammo.size()
+                             ? Guns().ammo[static_cast<size_t>(type)] > 0
+                             : LocalDB::ReturnCurrentGunAmmu(gun->MyGunType) > 0;
     if (onTarget && canFire) {
         if (!holding_ && engine::Time::time() >= static_cast<double>(gun->timeToShot) + gun->delayBetweenShots) Press();
     } else {

@@ -21,6 +21,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/random_source.h"
 #include "platform/math/vector.h"
+#include "state/local_db.h"
 
 namespace engine {
 class Engine;
@@ -61,7 +62,7 @@ private:
     bool FindParts(engine::Scene& scene);
     bool StartLevelFromMissionPanel();
     void UpdateTracks(engine::Scene& scene);
-    int ChooseWeapon() const;
+    int ChooseWeapon();
     void SelectWeapon(int index);
     void BuyAmmoWhenLow(int index);
     engine::GameObject* PickTarget(engine::Scene& scene, bool slingshot);
@@ -75,6 +76,8 @@ private:
     void Release();
     // Which kinds are still to be brought down, by bird table row, read once a frame.
     void ReadWanted();
+    int Coins();
+    const LocalDB::GunNumbers& Guns();
     bool Needed(const engine::GameObject& object) const;
 
     std::array<bool, kBirdKinds> wanted_{};
@@ -95,5 +98,12 @@ private:
     float wobbleYaw_ = 0.0f;
     float wobblePitch_ = 0.0f;
     engine::GameObject* target_ = nullptr;
+    // The coins and the weapons' ammunition and prices, read from the store once a frame.
+    struct Supplies {
+        bool coinsRead = false;
+        bool gunsRead = false;
+        int coins = 0;
+        LocalDB::GunNumbers guns;
+    } supplies_;
     std::map<const engine::GameObject*, Track> tracks_;
 };

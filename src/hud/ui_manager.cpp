@@ -94,15 +94,25 @@ bool UIManager::AnswerBackKey() {
     return false;
 }
 
+void UIManager::RefreshAmmo() {
+    // The counts follow from the document's text alone: the same text shows the same counts,
+    // without parsing it four times over.
+    const std::string guns = LocalDB::GunsInfo();
+    if (ammoShown_ && guns == ammoSource_) return;
+    ammoSource_ = guns;
+    ammoShown_ = true;
+    Show(GunAmmu_Colt, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::colt)));
+    Show(GunAmmu_Shotgun, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::shotgun)));
+    Show(GunAmmu_Ak47, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::ak47)));
+    Show(GunAmmu_M4, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::m4)));
+}
+
 void UIManager::Refresh() {
     for (const BirdKind& bird : kBirdTable) {
         Show(KillCounts[RowOf(bird)], bird.Killed() + " / " + TargetCounts[RowOf(bird)]);
     }
 
-    Show(GunAmmu_Colt, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::colt)));
-    Show(GunAmmu_Shotgun, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::shotgun)));
-    Show(GunAmmu_Ak47, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::ak47)));
-    Show(GunAmmu_M4, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::m4)));
+    RefreshAmmo();
 
     Show(HeaderScore, LocalDB::CurrentLevelScore());
 

@@ -69,4 +69,10 @@ private:
     bool AnswerBackKey();
     void LevelFinished(bool win);
     void Refresh();
+    void RefreshAmmo();
+
+    // The gun document's text the ammunition shown was worked out from: each refresh reads the
+    // document afresh and works the four counts out again only when its text has changed.
+    std::string ammoSource_;
+    bool ammoShown_ = false;
 };

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/data/int_parse.h"
+#include "platform/store/store_group.h"
 #include "server/level_scores.h"
 #include "state/local_db.h"
 
@@ -64,11 +65,12 @@ void GameState::InitLevel() {
         // The scene manager has already logged it and sends the player back to the menu.
         return;
     }
-    LocalDB::GamePlayLoaded(1);
-    engine::Debug::Log("GamePlayLoaded = 1 =>" + std::to_string(LocalDB::GamePlayLoaded()));
-
     CurrentLevel = SenceManager::Instance->CurrentLevelStruct;
     const LevelDefinder& level = CurrentLevel->thisLevel;
+    // The level's counters start as one group: a level whose old counts could not be cleared
+    // would meet its targets at once, so it does not start at all.
+    engine::StoreGroup reset;
+    LocalDB::GamePlayLoaded(1);
     LocalDB::LevelTime(SecondsText(level.time));
     LocalDB::CurrentTime(LocalDB::LevelTime());
 
@@ -82,6 +84,14 @@ void GameState::InitLevel() {
         }
     }
 
+    if (!reset.Commit()) {
+        engine::Debug::LogError("The level cannot start: its counters could not be stored; returning to the menu");
+        result_ = kNotStarted;
+        SenceManager::Instance->ReturnToMenu();
+        return;
+    }
+    engine::Debug::Log("GamePlayLoaded = 1 =>" + std::to_string(LocalDB::GamePlayLoaded()));
+
     std::string counts;
     for (const BirdKind& bird : kBirdTable) {
         const int count = ParseOrZero(bird.Target(), bird.targetLabel);
@@ -94,16 +104,21 @@ void GameState::InitLevel() {
 }
 
 engine::Routine GameState::CountDown() {
+    // The stored time is the clock (time boxes add to it) while the store keeps it; once a write
+    // fails the countdown goes on from its own copy, so that every level ends.
     const std::string stored = LocalDB::CurrentTime();
     const std::optional<std::int32_t> current = engine::ParseInt(stored);
-    if (!current) {
+    if (clockStored_ && !current) {
         // A level that cannot count down would never end: it ends now, with nothing written.
         engine::Debug::LogError("Countdown: CurrentTime is not a whole number: \"" + stored + "\"");
         FinishGame();
         co_return;
     }
-    const std::int32_t left = *current - 1;
+    const std::int32_t left = (clockStored_ ? *current : secondsLeft_) - 1;
+    secondsLeft_ = left;
+    engine::StoreGroup tick;
     LocalDB::CurrentTime(std::to_string(left));
+    clockStored_ = tick.Commit();
     if (left < 0) {
         FinishGame();
         co_return;
@@ -138,8 +153,11 @@ void GameState::EntityKilled(EntityType type) {
         engine::Debug::LogError("EntityKilled: the level's counters are not numbers");
         return;
     }
+    // The count and the score move together or not at all.
+    engine::StoreGroup kill;
     if (bird) bird->SetKilled(std::to_string(*kills + 1));
     LocalDB::CurrentLevelScore(std::to_string(*score + PointsFor(type)));
+    if (!kill.Commit()) engine::Debug::LogError("EntityKilled: the kill could not be stored");
 }
 
 void GameState::FinishGame() {
@@ -163,10 +181,15 @@ void GameState::FinishGame() {
         const auto score = engine::ParseInt(levelScore);
         const auto total = engine::ParseInt(LocalDB::PlayerScore());
         if (group && level && score && total) {
-            LocalDB::SetLevelScore(*group, *level, levelScore);
-            engine::Debug::Log("Finish Panel Script: GroupNo : " + groupText + "Level No: " + levelText +
-                               "CurrentLevelScore" + "\n" + LocalDB::GroupsLevelInfo());
-            LocalDB::PlayerScore(std::to_string(*total + *score));
+            // The level's score, the next level opened and the total are kept as one.
+            if (LocalDB::RecordWin(*group, *level, levelScore)) {
+                engine::Debug::Log("Finish Panel Script: GroupNo : " + groupText + "Level No: " + levelText +
+                                   "CurrentLevelScore" + "\n" + LocalDB::GroupsLevelInfo());
+            } else {
+                // A win the store did not keep is not shown as one.
+                engine::Debug::LogError("Level result: the win could not be stored; nothing recorded");
+                won = false;
+            }
         } else {
             // A win that cannot be recorded is not shown as one: nothing is stored.
             engine::Debug::LogError("Level result: the stored selection or scores are not numbers; nothing recorded");
@@ -177,6 +200,7 @@ void GameState::FinishGame() {
     }
 
     result_ = won ? 1 : 0;
+    LocalDB::KeepLastGoodCopy();
     OnLevelFinished.Raise(won);
     if (won && LevelScores::Instance) LevelScores::Instance->CallSetScore(false);
     engine::Time::SetTimeScale(0.0f);

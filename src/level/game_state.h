@@ -36,7 +36,9 @@ public:
     // A bird of this kind was brought down.
     void EntityKilled(EntityType type);
 
-    // -1 while the level runs, 0 once lost, 1 once won.
+    static constexpr int kNotStarted = -2;
+    // -1 while the level runs, 0 once lost, 1 once won; kNotStarted when the level could not
+    // start (its counters could not be stored) and the game went back to the menu.
     int result() const { return result_; }
 
 private:
@@ -47,4 +49,7 @@ private:
     void FinishGame();
 
     int result_ = -1;
+    // The countdown's own copy of the time left, used while the store refuses to keep it.
+    int secondsLeft_ = 0;
+    bool clockStored_ = true;
 };

@@ -6,6 +6,7 @@
 #include "content/content_fields.h"
 #include "content/content_file.h"
 #include "kinds/bird_table.h"
+#include "platform/data/text_excerpt.h"
 
 namespace {
 
@@ -52,12 +53,13 @@ bool ReadTargets(ContentFields& f, const Json& object, const std::string& where,
         if (!f.Text(entry, at, "BirdType", &name)) return false;
         const std::optional<Birds> kind = BirdsFromName(name);
         if (!kind) {
-            return f.Fail(ContentFields::Path(at, "BirdType"), "\"" + name + "\" is not a bird (" + BirdNames() + ")");
+            return f.Fail(ContentFields::Path(at, "BirdType"),
+                          "\"" + engine::Excerpt(name) + "\" is not a bird (" + BirdNames() + ")");
         }
         // Each entry starts a spawn routine of its own, so a repeated kind would double its flock.
         for (const BirdClass& earlier : targets) {
             if (earlier.BirdType == *kind) {
-                return f.Fail(ContentFields::Path(at, "BirdType"), "\"" + name + "\" is listed twice");
+                return f.Fail(ContentFields::Path(at, "BirdType"), "\"" + engine::Excerpt(name) + "\" is listed twice");
             }
         }
         BirdClass target;
@@ -104,7 +106,7 @@ bool ReadLockGuns(ContentFields& f, const Json& object, const std::string& where
         const std::optional<gunType> type = gunTypeFromName(name);
         if (!type || *type == gunType::none || *type == gunType::fireBTN) {
             return f.Fail(ContentFields::Path(at, "DefaultGun"),
-                          "\"" + name + "\" is not a weapon (tirkaman, colt, shotgun, ak47 or m4)");
+                          "\"" + engine::Excerpt(name) + "\" is not a weapon (tirkaman, colt, shotgun, ak47 or m4)");
         }
         gun entryGun;
         entryGun.DefaultGun = *type;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "level/application_methods.h"
+#include "level/game_state.h"
+#include "menus/save_notice.h"
 #include "menus/panel_navigator.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_factory.h"
@@ -39,5 +41,8 @@ void BuildMainUiRoot(SceneContext& ctx) {
     BuildHudLayer(ctx);
     panelNavigator& navigator = BuildPanelsAndNavigator(ctx, ctx.content.panels.main);
     BuildExitDialog(ctx, navigator);
-    BuildSharedUi(ctx);
+    // A level that could not start is being left for the menu: the menu's panel tells it.
+    BuildSharedUi(ctx).holdBack = [] {
+        return GameState::Instance && GameState::Instance->result() == GameState::kNotStarted;
+    };
 }

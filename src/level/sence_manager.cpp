@@ -17,11 +17,15 @@ void SenceManager::Awake() {
         // Nothing to play: back to the menu, with nothing stored changed.
         engine::Debug::LogError("No level for the stored selection: GroupNo \"" + LocalDB::GroupNo() +
                                 "\", LevelNo \"" + LocalDB::LevelNo() + "\"; returning to the menu");
-        if (ApplicationMethods::Instance) {
-            ApplicationMethods::Instance->LoadThisLevel("Menu new");
-        } else {
-            engine::SceneManager::LoadSceneAsync("Menu new");
-        }
+        ReturnToMenu();
+    }
+}
+
+void SenceManager::ReturnToMenu() {
+    if (ApplicationMethods::Instance) {
+        ApplicationMethods::Instance->LoadThisLevel("Menu new");
+    } else {
+        engine::SceneManager::LoadSceneAsync("Menu new");
     }
 }
 

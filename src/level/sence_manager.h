@@ -31,4 +31,6 @@ public:
     void LoadNextSceneButton();
     void PlayAgainButton();
     void ReturnToMainMenuButton();
+    // Leaves the level for the menu without a result (nothing to play, or it cannot start).
+    void ReturnToMenu();
 };

@@ -6,6 +6,7 @@
 #include "platform/device/link_opener.h"
 #include "content/content_fields.h"
 #include "content/content_file.h"
+#include "platform/data/text_excerpt.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ bool PanelKind(ContentFields& f, const Json& item, const std::string& at, std::s
     if (!f.Text(item, at, name, &text)) return false;
     if (optional && text.empty()) return true;
     const std::optional<PanelsType> kind = PanelsTypeFromName(text);
-    if (!kind || *kind == PanelsType::none) return f.Fail(ContentFields::Path(at, name), "\"" + text + "\" is not a panel kind");
+    if (!kind || *kind == PanelsType::none) return f.Fail(ContentFields::Path(at, name), "\"" + engine::Excerpt(text) + "\" is not a panel kind");
     *out = *kind;
     return true;
 }

@@ -103,13 +103,14 @@ bool LoadSoundCatalog(const std::filesystem::path& file, SoundCatalog* out, std:
     for (std::size_t i = 0; i < sounds->size(); ++i) {
         engine::SoundDescription description;
         if (!ReadSound(f, (*sounds)[i], ContentFields::Path("sounds", i), i, &description)) return false;
-        catalog.clips.push_back(engine::SynthesizeSound(description));
+        catalog.clips.push_back(engine::SoundWhenFirstPlayed(description));
     }
     // The level's music: one loop, as long as its last layer lasts. Without it levels are quiet.
     if (const auto music = document->find("music"); music != document->end()) {
         engine::SoundDescription musicDescription;
         if (!f.Object(*music, "music") || !ReadLayers(f, *music, "music", &musicDescription)) return false;
-        catalog.music = engine::SynthesizeSound(musicDescription);
+        // Made when a level first plays it: a start that plays no level does without it.
+        catalog.music = engine::SoundWhenFirstPlayed(musicDescription);
     }
     *out = std::move(catalog);
     return true;

@@ -9,6 +9,7 @@
 #include "menus/main_loading.h"
 #include "menus/panel_id.h"
 #include "menus/panel_navigator.h"
+#include "menus/save_notice.h"
 #include "platform/core/game_object.h"
 #include "platform/media/audio_source.h"
 #include "platform/ui/layout_group.h"
@@ -79,10 +80,12 @@ panelNavigator& BuildPanelsAndNavigator(SceneContext& ctx, const std::vector<Pan
     return navigator;
 }
 
-void BuildSharedUi(SceneContext& ctx) {
+SaveNotice& BuildSharedUi(SceneContext& ctx) {
     // The message panel: a dimmed screen, a frame with the list of lines and a close button.
     engine::GameObject& messages = ui::CreateElement(ctx.scene, "MessagePanel", *ctx.canvas);
     ErrorPanel& errorPanel = messages.AddComponent<ErrorPanel>();
+    SaveNotice& notice = messages.AddComponent<SaveNotice>();
+    notice.panel = &errorPanel;
     engine::GameObject& panel = ui::CreateElement(ctx.scene, "Panel", messages);
     ui::AddImage(panel, kSpriteDim, engine::Color{0.0f, 0.0f, 0.0f, 0.6f});
     engine::GameObject& frame = ui::CreateElement(ctx.scene, "Frame", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {1200.0f, 460.0f});
@@ -126,6 +129,7 @@ void BuildSharedUi(SceneContext& ctx) {
     GraphicBank& bank = ctx.scene.CreateObject("GraphicBank").AddComponent<GraphicBank>();
     bank.LockAmmoButtonImage = engine::Sprite(kSpriteAmmoLocked);
     bank.ActiveAmmoButtonImage = engine::Sprite(kSpriteAmmoActive);
+    return notice;
 }
 
 engine::GameObject* FindPanelObject(const SceneContext& ctx, PanelsType kind) {

@@ -22,6 +22,8 @@ namespace engine {
 class GameObject;
 }
 
+class SaveNotice;
+
 // The canvas, set as ctx.canvas.
 engine::GameObject& BuildCanvas(SceneContext& ctx);
 // The holder for content drawn beneath the panels ("Hud").
@@ -29,8 +31,9 @@ engine::GameObject& BuildHudLayer(SceneContext& ctx);
 // The panels of the registry under a holder "Panels", and the navigator that registers them in
 // the same order.
 panelNavigator& BuildPanelsAndNavigator(SceneContext& ctx, const std::vector<PanelEntry>& entries);
-// Message panel, waiting indicator, sound player and picture holder, drawn over the panels.
-void BuildSharedUi(SceneContext& ctx);
+// Message panel, waiting indicator, sound player and picture holder, drawn over the panels;
+// returns the save's notice on the message panel.
+SaveNotice& BuildSharedUi(SceneContext& ctx);
 
 // The panel object of a kind under the scene's canvas, or nullptr.
 engine::GameObject* FindPanelObject(const SceneContext& ctx, PanelsType kind);

@@ -1,4 +1,5 @@
 // Registers the two scenes; each is built by its subsystems' builders in a fixed order.
+#include "accounts/account_panels.h"
 #include "selection/selection_builder.h"
 #include "platform/core/engine.h"
 #include "birds/target_arrow.h"
@@ -16,6 +17,7 @@ void RegisterGameScenes(const GameContent& content) {
         BuildInitializer(ctx);
         BuildMenuStartup(ctx);
         BuildMenuUi(ctx);
+        BuildMenuAccounts(ctx);
         BuildMenuServer(ctx);
         BuildMenuWeapons(ctx);
         BuildMenuSelection(ctx);

@@ -49,7 +49,7 @@ void LevelSelectPanel::OnEnable() {
 void LevelSelectPanel::ShowGroupLevelInfo(int GroupNo) {
     ShowOnlyPicture(AllGroupImages, GroupNo);
     const std::optional<engine::Json> document =
-        LoadDocument(LocalDB::GroupsLevelInfo(), "GroupsLevelInfo", Name(StrKey::AllGroups), "LevelSelectPanel");
+        LoadStoredDocument(StoredDocument::levels, "LevelSelectPanel");
     const engine::Json* group = document ? engine::Element((*document)[std::string(Name(StrKey::AllGroups))], GroupNo) : nullptr;
     if (group && group->is_array()) {
         // A shorter group leaves the remaining buttons as they were; a longer one fills only

@@ -5,6 +5,7 @@
 #include "platform/data/int_parse.h"
 #include "platform/data/json.h"
 #include "platform/store/player_prefs.h"
+#include "platform/store/store_group.h"
 #include "state/local_db.h"
 
 Initializer* Initializer::Instance = nullptr;
@@ -19,11 +20,34 @@ constexpr int kLevelsPerGroup = 15;
 void Initializer::Awake() {
     Instance = this;
     LocalDB::OnUIChanged.Add(this, &Initializer::ListenToUIChange);
-    if (engine::PlayerPrefs::GetInt(kAppInitKey) != 0) return;
-    engine::PlayerPrefs::SetInt(kAppInitKey, 1);
+    if (engine::PlayerPrefs::GetInt(kAppInitKey) != 0) {
+        ForgetUnreadableSignIn();
+        return;
+    }
+    // One group, "AppInit" last: a start that is cut short leaves nothing, and the next start
+    // makes the whole set again.
+    engine::StoreGroup firstRun;
     MakeDefaultFields();
     MakeGunJson();
     MakeGroupLevelInfo();
+    engine::PlayerPrefs::SetInt(kAppInitKey, 1);
+    if (!firstRun.Commit()) {
+        engine::Debug::LogError("Initializer: the new save could not be stored; it is made again at the next start");
+        return;
+    }
+    LocalDB::KeepLastGoodCopy();
+}
+
+void Initializer::ForgetUnreadableSignIn() {
+    if (!engine::PlayerPrefs::SecretUnreadable("ApiToken")) return;
+    // The token was sealed under a key that is gone: the player signs in again.
+    engine::StoreGroup signOut;
+    LocalDB::ApiToken("");
+    LocalDB::IsLogin("0");
+    if (signOut.Commit()) {
+        engine::Debug::LogError("The sign-in could not be read (the store's key file changed); please sign in again");
+        SignInForgotten = true;
+    }
 }
 
 void Initializer::OnDestroy() {
@@ -33,7 +57,8 @@ void Initializer::OnDestroy() {
 
 void Initializer::ListenToUIChange(UIType /*uiType*/, const std::string& /*str*/) {}
 
-void Initializer::MakeDefaultFields() {
+bool Initializer::MakeDefaultFields() {
+    engine::StoreGroup defaults;
     // A count that is not integer text would leave the balance unset; a new player then starts
     // with no coins rather than with no balance at all.
     if (engine::ParseInt(DefaultCoinCount)) {
@@ -62,6 +87,7 @@ void Initializer::MakeDefaultFields() {
     LocalDB::GameSaved(1);
     LocalDB::Mobile("");
     LocalDB::PasswordCheck("False");
+    return defaults.Commit();
 }
 
 void Initializer::MakeGunJson() {

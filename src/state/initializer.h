@@ -34,11 +34,17 @@ public:
     void OnDestroy() override;
 
     // The default fields (also the reset at sign-out): coins, selection, account, counters,
-    // settings. Leaves "AppInit" and both documents alone.
-    void MakeDefaultFields();
+    // settings, as one group. Leaves "AppInit" and both documents alone. False when the store
+    // did not keep them (nothing of them is kept then).
+    bool MakeDefaultFields();
+    // Set when this start found a sign-in whose token could not be opened and cleared it.
+    bool SignInForgotten = false;
     void MakeGunJson();
     void MakeGroupLevelInfo();
     void ListenToUIChange(UIType uiType, const std::string& str);
 
     static constexpr const char* kAppInitKey = "AppInit";
+
+private:
+    void ForgetUnreadableSignIn();
 };

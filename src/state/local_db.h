@@ -16,8 +16,13 @@
 // A text that must parse as an integer and does not (an argument, or a stored value that is
 // absent), and a stored document that is missing or unreadable, end the operation with an
 // error in the log before anything is written or announced.
+//
+// Operations that write more than one value do so as one store group (engine::StoreGroup):
+// the store keeps all of their writes or none, and their announcements are raised only once
+// the store has kept the change.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -141,36 +146,58 @@ public:
     // ---- Coins and score (announce (kind, value now stored) through OnUIChanged) ----
     // Sets the balance / total score; a negative number stores "0", any other is stored as
     // given (not reformatted).
-    static void SetPlayerCoin(std::string_view value);
-    static void SetPlayerScore(std::string_view value);
+    // Each gives false when nothing was stored (a value that is no integer, a failed write).
+    static bool SetPlayerCoin(std::string_view value);
+    static bool SetPlayerScore(std::string_view value);
     // Adds a signed delta ("-150", "+5"); a negative sum stores "0".
-    static void ChangePlayerCoin(std::string_view value);
-    static void ChangePlayerScore(std::string_view value);
-    static void ChangeCurrentPlayerScore(std::string_view value);
+    static bool ChangePlayerCoin(std::string_view value);
+    static bool ChangePlayerScore(std::string_view value);
+    static bool ChangeCurrentPlayerScore(std::string_view value);
 
     // ---- Gun inventory (the document under "GunsInfo") ----
     // The weapon's state; asking is what makes a locked weapon buyable once its unlocking group
     // is open and selected. A weapon absent from the document is locked.
     static gunState ReturnGunState(gunType gunType);
     // Sets the state of every entry of the weapon, stores, announces (GunBtn, "").
-    static void ChangeGunState(gunType newGun, gunState state);
-    // Buys the weapon when the coins cover its price; false (and nothing changed) otherwise.
+    static bool ChangeGunState(gunType newGun, gunState state);
+    // Buys the weapon when the coins cover its price: the weapon opened and the coins taken as
+    // one group. False (and nothing changed) otherwise, or when the store did not keep it.
     static bool TryBuyThisGun(gunType newGun);
+    // Buys `rounds` rounds at the weapon's ammunition price: the coins taken and the rounds
+    // added as one group. False (nothing changed) when the coins fall short, a stored value is
+    // unreadable or the store did not keep it.
+    static bool TryBuyAmmo(gunType Type, int rounds);
     static std::int32_t ReturnCurrentGunAmmu(gunType Type);
     static std::int32_t ReturnGunPrice(gunType Type);
     static std::int32_t ReturnAmmoPrice(gunType Type);
+    // Every weapon's ammunition and ammunition price from one read of the document, by
+    // gunType value (slingshot to m4): what ReturnCurrentGunAmmu and ReturnAmmoPrice give one
+    // by one.
+    struct GunNumbers {
+        std::array<std::int32_t, 5> ammo{};
+        std::array<std::int32_t, 5> ammoPrice{};
+    };
+    static GunNumbers ReturnGunNumbers();
     // Adds a signed amount to the weapon's ammunition (never below 0); raises OnBuyAmmo.
-    static void ChangeGunAmmu(gunType Type, std::string_view ammount);
+    static bool ChangeGunAmmu(gunType Type, std::string_view ammount);
     // Sets the weapon's ammunition (a negative amount stores 0); raises nothing.
-    static void SetGunAmmu(gunType Type, std::string_view ammount);
+    static bool SetGunAmmu(gunType Type, std::string_view ammount);
 
     // ---- Level progress (the document under "GroupsLevelInfo") ----
     // -1 locked, 0 open, else the level's score; 0 outside the document.
     static std::int32_t ReturnLevelState(int groupNUmber, int levelNumber);
-    // Records a won level with its score and opens the next one.
-    static void SetLevelScore(int groupNUmber, int levelNumber, std::string_view score);
+    // Records a won level with its score and opens the next one; false when nothing changed.
+    static bool SetLevelScore(int groupNUmber, int levelNumber, std::string_view score);
+    // A won level as one group: its score, the next level opened and the total raised by the
+    // score. False (nothing kept) when any part could not be stored.
+    static bool RecordWin(int groupNUmber, int levelNumber, std::string_view score);
     // Group 0 always; another once every level of the group before it has been won.
     static bool IsGroupOpen(int groupNUmber);
+
+    // ---- The save ----
+    // Asks for the last good copy of the save to be made in the background (after a finished
+    // level or a purchase). Never waits.
+    static void KeepLastGoodCopy();
 
     // ---- Events (the listener lists live for the whole process) ----
     inline static engine::StaticEvent<UIType, const std::string&> OnUIChanged;

@@ -7,6 +7,8 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
 #include "platform/data/json.h"
+#include "platform/store/player_prefs.h"
+#include "platform/store/store_group.h"
 #include "state/local_db.h"
 #include "state/stored_document.h"
 #include "state/stored_number.h"
@@ -21,7 +23,7 @@ constexpr const char* kLevelScene = "Main";
 std::string Key(StrKey key) { return std::string(Name(key)); }
 
 std::optional<Json> LoadGuns(std::string_view operation) {
-    return LoadDocument(LocalDB::GunsInfo(), "GunsInfo", Name(StrKey::AllGuns), operation);
+    return LoadStoredDocument(StoredDocument::guns, operation);
 }
 
 Json& Entries(Json& document) { return document[Key(StrKey::AllGuns)]; }
@@ -71,15 +73,17 @@ gunState LocalDB::ReturnGunState(gunType weapon) {
     return gunState::locked;
 }
 
-void LocalDB::ChangeGunState(gunType newGun, gunState state) {
+bool LocalDB::ChangeGunState(gunType newGun, gunState state) {
     std::optional<Json> document = LoadGuns("LocalDB.ChangeGunState");
-    if (!document) return;
+    if (!document) return false;
     for (Json& entry : Entries(*document)) {
         if (IsEntryOf(entry, newGun)) entry[Key(StrKey::state)] = std::string(Name(state));
     }
     // Stored and announced even when no entry matched.
+    engine::StoreGroup change;
     Store(*document);
-    OnUIChanged.Raise(UIType::GunBtn, std::string());
+    engine::PlayerPrefs::AfterCommit([] { OnUIChanged.Raise(UIType::GunBtn, std::string()); });
+    return change.Commit();
 }
 
 bool LocalDB::TryBuyThisGun(gunType newGun) {
@@ -107,19 +111,53 @@ bool LocalDB::TryBuyThisGun(gunType newGun) {
     }
     if (!price) return false;
 
-    ChangeGunState(newGun, gunState::open);
-    ChangePlayerCoin(std::to_string(-*price));
+    engine::StoreGroup purchase;
+    if (!ChangeGunState(newGun, gunState::open) || !ChangePlayerCoin(std::to_string(-*price)) ||
+        !purchase.Commit()) {
+        engine::Debug::LogError(std::string(kOperation) + ": the purchase could not be stored; nothing was bought");
+        return false;
+    }
     OnGunBought.Raise(newGun);
     if (engine::SceneManager::ActiveSceneName() == kLevelScene) {
         OnGunChanged.Raise(newGun, std::string());
         OnGunBoughtDuringLevel.Raise(newGun);
     }
     OnProgressChanged.Raise();
+    KeepLastGoodCopy();
+    return true;
+}
+
+bool LocalDB::TryBuyAmmo(gunType Type, int rounds) {
+    constexpr std::string_view kOperation = "LocalDB.TryBuyAmmo";
+    const std::optional<std::int32_t> coins = ParseForOperation(PlayerCoin(), kOperation, "the coin balance");
+    if (!coins) return false;
+    const std::int32_t price = ReturnAmmoPrice(Type);
+    if (*coins < price) return false;
+    engine::StoreGroup purchase;
+    if (!SetPlayerCoin(std::to_string(*coins - price)) || !ChangeGunAmmu(Type, std::to_string(rounds)) ||
+        !purchase.Commit()) {
+        engine::Debug::LogError(std::string(kOperation) + ": the purchase could not be stored; nothing was bought");
+        return false;
+    }
+    KeepLastGoodCopy();
     return true;
 }
 
 std::int32_t LocalDB::ReturnCurrentGunAmmu(gunType Type) {
     return FirstEntryNumber(Type, StrKey::defaultAmmo, "LocalDB.ReturnCurrentGunAmmu");
+}
+
+LocalDB::GunNumbers LocalDB::ReturnGunNumbers() {
+    GunNumbers numbers;
+    std::optional<Json> document = LoadGuns("LocalDB.ReturnGunNumbers");
+    if (!document) return numbers;
+    for (size_t i = 0; i < numbers.ammo.size(); ++i) {
+        const Json* entry = FirstEntry(*document, static_cast<gunType>(i));
+        if (!entry) continue;
+        numbers.ammo[i] = engine::JsonAsInt(engine::Member(*entry, Name(StrKey::defaultAmmo)));
+        numbers.ammoPrice[i] = engine::JsonAsInt(engine::Member(*entry, Name(StrKey::newAmmoPrice)));
+    }
+    return numbers;
 }
 
 std::int32_t LocalDB::ReturnGunPrice(gunType Type) {
@@ -130,32 +168,36 @@ std::int32_t LocalDB::ReturnAmmoPrice(gunType Type) {
     return FirstEntryNumber(Type, StrKey::newAmmoPrice, "LocalDB.ReturnAmmoPrice");
 }
 
-void LocalDB::ChangeGunAmmu(gunType Type, std::string_view ammount) {
+bool LocalDB::ChangeGunAmmu(gunType Type, std::string_view ammount) {
     constexpr std::string_view kOperation = "LocalDB.ChangeGunAmmu";
     const std::optional<std::int32_t> change = ParseForOperation(ammount, kOperation, "the amount");
-    if (!change) return;
+    if (!change) return false;
     std::optional<Json> document = LoadGuns(kOperation);
-    if (!document) return;
+    if (!document) return false;
     const std::string ammo = Key(StrKey::defaultAmmo);
     for (Json& entry : Entries(*document)) {
         if (!IsEntryOf(entry, Type)) continue;
         const std::int64_t sum = std::int64_t{engine::JsonAsInt(engine::Member(entry, ammo))} + *change;
         entry[ammo] = std::to_string(ClampedSum(sum));
     }
-    Store(*document);
     // Raised even when no entry matched.
-    OnBuyAmmo.Raise(Type);
+    engine::StoreGroup group;
+    Store(*document);
+    engine::PlayerPrefs::AfterCommit([Type] { OnBuyAmmo.Raise(Type); });
+    return group.Commit();
 }
 
-void LocalDB::SetGunAmmu(gunType Type, std::string_view ammount) {
+bool LocalDB::SetGunAmmu(gunType Type, std::string_view ammount) {
     constexpr std::string_view kOperation = "LocalDB.SetGunAmmu";
     const std::optional<std::int32_t> amount = ParseForOperation(ammount, kOperation, "the amount");
-    if (!amount) return;
+    if (!amount) return false;
     std::optional<Json> document = LoadGuns(kOperation);
-    if (!document) return;
+    if (!document) return false;
     const std::string ammo = Key(StrKey::defaultAmmo);
     for (Json& entry : Entries(*document)) {
         if (IsEntryOf(entry, Type)) entry[ammo] = std::to_string(std::max(*amount, 0));
     }
+    engine::StoreGroup change;
     Store(*document);
+    return change.Commit();
 }

@@ -5,6 +5,8 @@
 
 #include "platform/core/log.h"
 #include "platform/data/json.h"
+#include "platform/store/player_prefs.h"
+#include "platform/store/store_group.h"
 #include "state/local_db.h"
 #include "state/stored_document.h"
 #include "state/stored_number.h"
@@ -20,8 +22,7 @@ constexpr std::string_view kOpen = "0";
 std::string Key(StrKey key) { return std::string(Name(key)); }
 
 std::optional<Json> LoadLevels(std::string_view operation) {
-    return LoadDocument(LocalDB::GroupsLevelInfo(), "GroupsLevelInfo", Name(StrKey::AllGroups),
-                        operation);
+    return LoadStoredDocument(StoredDocument::levels, operation);
 }
 
 }  // namespace
@@ -49,26 +50,24 @@ bool LocalDB::IsGroupOpen(int groupNUmber) {
     return true;
 }
 
-void LocalDB::SetLevelScore(int groupNUmber, int levelNumber, std::string_view score) {
+bool LocalDB::SetLevelScore(int groupNUmber, int levelNumber, std::string_view score) {
     constexpr std::string_view kOperation = "LocalDB.SetLevelScore";
     const std::optional<std::int32_t> points = ParseForOperation(score, kOperation, "the score");
-    if (!points) return;
+    if (!points) return false;
     if (*points < 0) {
         // A negative value would lock the level that was just won.
         engine::Debug::LogError(std::string(kOperation) + ": the score \"" + std::string(score) +
                                 "\" is negative; nothing was changed");
-        return;
+        return false;
     }
-    const std::string text = LocalDB::GroupsLevelInfo();
-    std::string reason;
-    std::optional<Json> document = text.empty() ? std::nullopt : engine::ParseJson(text, &reason);
+    std::optional<Json> document = LoadLevels(kOperation);
     const Json* stored = document ? engine::Member(*document, Name(StrKey::AllGroups)) : nullptr;
-    if (!stored || !stored->is_array()) {
+    if (!stored) {
         engine::Debug::LogError("GroupNode Is Null");
         engine::Debug::LogError(std::string(kOperation) +
                                 ": the stored GroupsLevelInfo is not a level progress document; "
                                 "nothing was changed");
-        return;
+        return false;
     }
     engine::Debug::Log("LocalDB.SetLevelScore AllGroups: " + engine::DumpJson(*stored));
 
@@ -77,7 +76,7 @@ void LocalDB::SetLevelScore(int groupNUmber, int levelNumber, std::string_view s
     if (!groupValue || !groupValue->is_array() || groupValue->empty()) {
         engine::Debug::LogError(std::string(kOperation) + ": the document has no group " +
                                 std::to_string(groupNUmber) + "; nothing was changed");
-        return;
+        return false;
     }
     Json& group = groups[static_cast<std::size_t>(groupNUmber)];
     const int size = static_cast<int>(std::min<std::size_t>(group.size(), kLastLevel + 1));
@@ -97,7 +96,7 @@ void LocalDB::SetLevelScore(int groupNUmber, int levelNumber, std::string_view s
     if (slot >= size) {
         engine::Debug::LogError(std::string(kOperation) + ": group " + std::to_string(groupNUmber) +
                                 " has no level " + std::to_string(slot) + "; nothing was changed");
-        return;
+        return false;
     }
     // Written in plain decimal, so that the texts "-1" and "0" keep meaning locked and open.
     group[static_cast<std::size_t>(slot)] = std::to_string(*points);
@@ -112,6 +111,26 @@ void LocalDB::SetLevelScore(int groupNUmber, int levelNumber, std::string_view s
         group[static_cast<std::size_t>(slot + 1)] = std::string(kOpen);
     }
 
+    engine::StoreGroup change;
     LocalDB::GroupsLevelInfo(engine::DumpJson(*document));
+    if (!change.Commit()) return false;
     engine::Debug::Log("In Set Level Score GroupsNode.ToString(): " + LocalDB::GroupsLevelInfo());
+    return true;
+}
+
+bool LocalDB::RecordWin(int groupNUmber, int levelNumber, std::string_view score) {
+    constexpr std::string_view kOperation = "LocalDB.RecordWin";
+    const std::optional<std::int32_t> points = ParseForOperation(score, kOperation, "the score");
+    if (!points) return false;
+    const std::optional<std::int32_t> total = ParseForOperation(PlayerScore(), kOperation, "the total score");
+    if (!total) return false;
+    engine::StoreGroup win;
+    if (!SetLevelScore(groupNUmber, levelNumber, score)) return false;
+    PlayerScore(std::to_string(ClampedSum(std::int64_t{*total} + *points)));
+    return win.Commit();
+}
+
+void LocalDB::KeepLastGoodCopy() {
+    // Made once the operation under way is kept, so the copy holds it.
+    engine::PlayerPrefs::AfterCommit([] { engine::PlayerPrefs::KeepLastGoodCopy(); });
 }

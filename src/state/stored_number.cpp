@@ -7,13 +7,14 @@
 
 #include "platform/core/log.h"
 #include "platform/data/int_parse.h"
+#include "platform/data/text_excerpt.h"
 
 std::optional<std::int32_t> ParseForOperation(std::string_view text, std::string_view operation,
                                               std::string_view what) {
     std::optional<std::int32_t> number = engine::ParseInt(text);
     if (!number) {
         engine::Debug::LogError(std::string(operation) + ": " + std::string(what) + " \"" +
-                                std::string(text) + "\" is not an integer; nothing was changed");
+                                engine::Excerpt(text) + "\" is not an integer; nothing was changed");
     }
     return number;
 }

@@ -7,6 +7,8 @@
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/store/player_prefs.h"
+#include "platform/store/store_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "state/local_db.h"
@@ -108,9 +110,14 @@ void GunButtons::BuyAmmo() {
         engine::Debug::Log("Need More coin to buy Ammo");
         return;
     }
-    LocalDB::SetPlayerCoin(std::to_string(*coins - price));
-    if (AudioPlayer::Instance) AudioPlayer::Instance->PlayThisSound(static_cast<int>(Type) + 10);
-    LocalDB::ChangeGunAmmu(Type, std::to_string(kAmmoPerPurchase));
+    // The sound plays only for a purchase the store kept.
+    engine::StoreGroup purchase;
+    const gunType type = Type;
+    engine::PlayerPrefs::AfterCommit([type] {
+        if (AudioPlayer::Instance) AudioPlayer::Instance->PlayThisSound(static_cast<int>(type) + 10);
+    });
+    if (!LocalDB::TryBuyAmmo(Type, kAmmoPerPurchase)) return;
+    purchase.Commit();
 }
 
 void GunButtons::BuyGun() {

@@ -6,6 +6,7 @@
 #include "platform/data/int_parse.h"
 #include "content/content_fields.h"
 #include "content/content_file.h"
+#include "platform/data/text_excerpt.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ bool ReadRecord(ContentFields& f, const Json& entry, const std::string& at, Weap
     const std::optional<gunType> type = gunTypeFromName(name);
     if (!type || *type == gunType::none || *type == gunType::fireBTN) {
         return f.Fail(ContentFields::Path(at, "GunType"),
-                      "\"" + name + "\" is not a weapon (tirkaman, colt, shotgun, ak47 or m4)");
+                      "\"" + engine::Excerpt(name) + "\" is not a weapon (tirkaman, colt, shotgun, ak47 or m4)");
     }
     record->GunType = *type;
     if (!f.Integer(entry, at, "DefaultAmmu", 0, WeaponCatalog::kMostCoins, &record->DefaultAmmu)) return false;
@@ -31,7 +32,7 @@ bool ReadRecord(ContentFields& f, const Json& entry, const std::string& at, Weap
     const std::optional<gunState> state = gunStateFromName(name);
     if (!state) {
         return f.Fail(ContentFields::Path(at, "DefaultState"),
-                      "\"" + name + "\" is not a weapon state (open, locked or readyForShop)");
+                      "\"" + engine::Excerpt(name) + "\" is not a weapon state (open, locked or readyForShop)");
     }
     record->DefaultState = *state;
     return f.Integer(entry, at, "price", 0, WeaponCatalog::kMostCoins, &record->price) &&
@@ -51,7 +52,7 @@ bool LoadWeaponCatalog(const std::filesystem::path& file, WeaponCatalog* catalog
     if (!f.Text(*document, "", "DefaultCoinCount", &loaded.DefaultCoinCount)) return false;
     const std::optional<std::int32_t> coins = engine::ParseInt(loaded.DefaultCoinCount);
     if (!coins || *coins < 0) {
-        return f.Fail("DefaultCoinCount", "\"" + loaded.DefaultCoinCount + "\" is not a coin count (integer text, 0 or more)");
+        return f.Fail("DefaultCoinCount", "\"" + engine::Excerpt(loaded.DefaultCoinCount) + "\" is not a coin count (integer text, 0 or more)");
     }
     if (!f.Integer(*document, "", "rewardedVideoCoins", 1, WeaponCatalog::kMostCoins, &loaded.rewardedVideoCoins)) {
         return false;

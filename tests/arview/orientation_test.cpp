@@ -186,6 +186,10 @@ TEST(MoveWithCompass, AReadingWithoutGravityOrHorizontalFieldKeepsTheTarget) {
 TEST(MoveWithCompass, DiagnosticLinesShowTheOrientationAndTheReadings) {
     CompassScene s;
     AimCompass(*s.source, rot::identity, 1.0);
+    // Nothing draws the labels yet: none are made.
+    s.harness.Frame();
+    EXPECT_TRUE(s.harness.engine().System<GuiLabels>().labels().empty());
+    s.harness.engine().System<GuiLabels>().SetDrawn(true);
     s.harness.Frame();
     EXPECT_EQ(s.driver->OrientationLine().rfind("gyroOrientation (", 0), 0u);
     EXPECT_NE(s.driver->OrientationLine().find(" _correction ("), std::string::npos);

@@ -46,6 +46,14 @@ TEST(Register, CreatesAnUnconfirmedAccountWithATokenThatCanUpload) {
   ASSERT_TRUE(a.json["uuid"].is_string());
   ASSERT_TRUE(a.json["api_token"].is_string());
   EXPECT_EQ(a.json["api_token"].get<std::string>().size(), 64u);
+  // The store keeps an argon2id hash of the password and only a hash of the token.
+  auto stored = server.storage().FindByLogin("Robin Hood");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->passwordHash.rfind("$argon2id$", 0), 0u) << stored->passwordHash;
+  EXPECT_EQ(stored->passwordHash.find("secret-pass"), std::string::npos);
+  const auto hashes = server.storage().TokenHashes(stored->id);
+  ASSERT_EQ(hashes.size(), 1u);
+  EXPECT_NE(hashes[0], a.json["api_token"].get<std::string>());
 
   // The new device uploads its progress at once, before the address is confirmed.
   RunningServer::Player player{a.json["uuid"], a.json["api_token"], "Robin Hood", ""};
@@ -278,7 +286,7 @@ TEST(EditAccount, ANewAddressMustBeConfirmedAgain) {
                                                             {"api_token", player.token}})));
   ASSERT_EQ(a.json["email"], "robin@sherwood.org");
   const std::string link = LinkIn(server.LastMailTo("robin@sherwood.org"),
-                                  "http://localhost:" + std::to_string(server.port()));
+                                  "http://127.0.0.1:" + std::to_string(server.port()));
   ASSERT_FALSE(link.empty());
   ExpectRefusal(server.Post("login", LoginForm("Robin", "secret-pass")), "email");
   EXPECT_EQ(server.Get(PathOf(link)).status, 200);

@@ -66,7 +66,7 @@ TEST(ResetPageScreenshot, ShowsTheFormCardWithItsFieldsAndButton) {
   server.RegisterConfirmed("Robin", "robin@wood.org");
   server.PostRaw("/password/reset", "account=Robin", "application/x-www-form-urlencoded");
   const std::string link = LinkIn(server.LastMailTo("robin@wood.org"),
-                                  "http://localhost:" + std::to_string(server.port()));
+                                  "http://127.0.0.1:" + std::to_string(server.port()));
   ASSERT_FALSE(link.empty());
   const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + PathOf(link);
 

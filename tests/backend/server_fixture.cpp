@@ -159,7 +159,7 @@ RunningServer::Player RunningServer::RegisterConfirmed(const std::string& userna
   if (reg.status != 200 || reg.json.is_discarded() || reg.json.value("status", false) != true)
     throw std::runtime_error("registration refused: " + reg.body);
   const std::string link =
-      LinkIn(LastMailTo(email), "http://localhost:" + std::to_string(port_) + "/email/confirm");
+      LinkIn(LastMailTo(email), "http://127.0.0.1:" + std::to_string(port_) + "/email/confirm");
   Answer confirmed = Get(PathOf(link));
   if (confirmed.status != 200) throw std::runtime_error("confirmation failed: " + confirmed.body);
   Answer login = Post("login", {{"username", username},

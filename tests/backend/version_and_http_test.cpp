@@ -114,6 +114,49 @@ TEST(HttpLayer, EveryAnswerIsAJsonObjectEvenForMistakes) {
   }
 }
 
+TEST(HttpLayer, IdleConnectionsCannotHoldEveryWorker) {
+  RunningServer server([](backend::Settings& s) {
+    s.workers = 4;
+    s.keepAliveSeconds = 1;
+    s.ioTimeoutSeconds = 1;
+  });
+  // As many silent connections as there are workers, then a player's request.
+  std::vector<int> idle;
+  for (int i = 0; i < 4; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    idle.push_back(fd);
+  }
+  Answer a = server.Post("checkVersion", {{"currentVersion", "1.3"}});
+  EXPECT_EQ(a.status, 200) << a.body;
+  for (int fd : idle) ::close(fd);
+}
+
+TEST(HttpLayer, EveryEndpointRefusesNonFormAndOversizeBodiesAndStoresNothing) {
+  RunningServer server;
+  const char* endpoints[] = {"checkVersion", "register", "login", "guest", "levelScores",
+                             "setScore", "TopScore", "editAccount", "updatePassword"};
+  for (const char* endpoint : endpoints) {
+    SCOPED_TRACE(endpoint);
+    const std::string path = std::string("/api/") + endpoint;
+    Answer json = server.PostRaw(path, R"({"username":"Robin","password":"secret-pass"})",
+                                 "application/json");
+    EXPECT_EQ(json.status, 400);
+    EXPECT_EQ(json.json["status"], false);
+    Answer huge = server.PostRaw(path, "username=" + std::string(70000, 'r'),
+                                 "application/x-www-form-urlencoded");
+    EXPECT_EQ(huge.status, 413);
+    EXPECT_EQ(huge.contentType, "application/json");
+  }
+  EXPECT_FALSE(server.storage().FindByLogin("Robin"));
+  EXPECT_TRUE(server.storage().TopScores(0, 10).empty());
+  EXPECT_TRUE(server.Mails().empty());
+}
+
 TEST(HttpLayer, TheTrivialEndpointAnswersForHealthChecks) {
   RunningServer server;
   Answer a = server.Get("/health");

@@ -15,7 +15,7 @@ Fields LoginForm(const std::string& username, const std::string& password) {
 }
 
 std::string Site(const RunningServer& server) {
-  return "http://localhost:" + std::to_string(server.port());
+  return "http://127.0.0.1:" + std::to_string(server.port());
 }
 
 // The value of the hidden token field of the new-password form.

@@ -129,3 +129,25 @@ TEST(WeaponCatalog, RejectsATextThatIsNotJson) {
     EXPECT_FALSE(LoadWeaponCatalog(file, &catalog, &error));
     EXPECT_EQ(error.rfind(file.string() + ": not JSON", 0), 0u) << error;
 }
+
+TEST(WeaponCatalog, AHugeBadValueIsQuotedByItsFirstEightyCharactersOnly) {
+    const std::string huge(10 * 1024 * 1024, 'x');
+    const std::function<void(Json&)> changes[] = {
+        [&](Json& d) { d["DefaultCoinCount"] = huge; },
+        [&](Json& d) { Colt(d)["GunType"] = huge; },
+        [&](Json& d) { Colt(d)["DefaultState"] = huge; },
+        [&](Json& d) { Colt(d)[huge] = 1; },  // a member that is no field, by its name
+    };
+    for (const auto& change : changes) {
+        Json document = GoodDocument();
+        change(document);
+        TempContentFolder temp;
+        const auto file = temp.Write("weapons.json", engine::DumpJson(document));
+        WeaponCatalog catalog;
+        std::string error;
+        EXPECT_FALSE(LoadWeaponCatalog(file, &catalog, &error));
+        EXPECT_NE(error.find(std::string(80, 'x') + "..."), std::string::npos) << error.substr(0, 300);
+        EXPECT_EQ(error.find(std::string(81, 'x')), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), file.string().size() + 200) << error.substr(0, 300);
+    }
+}

@@ -66,6 +66,7 @@ TEST_F(HeadlessGame, BadArgumentsAndFoldersAreRefusedClearly) {
         {{"--headless", "--server"}, 2, "--server"},
         {{"--headless", "--seconds", "1", "--frames", "5"}, 2, "cannot be combined"},
         {{"--headless", "--bogus"}, 2, "unknown argument"},
+        {{"--guest", "--frames", "5"}, 2, "--guest needs --headless"},
         // What only the window can do is refused, not ignored.
         {{"--headless", "--screenshot", "shot.png"}, 2, "--screenshot needs the window"},
         {{"--headless", "--bench-frames", "60"}, 2, "--bench-frames needs the window"},

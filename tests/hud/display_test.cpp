@@ -56,6 +56,16 @@ TEST_F(LevelSceneTest, RefreshShowsTheStoreEveryThreeTenthsOfASecond) {
     h.Seconds(0.31);
     EXPECT_EQ(display().CountOf(EntityType::pigeon)->text, "1 / " + target);
     EXPECT_EQ(display().HeaderScore->text, "5");
+
+    // Ammunition spent or bought shows at the next refresh too; the unchanged weapons stay.
+    const std::string shotgun = display().GunAmmu_Shotgun->text;
+    LocalDB::SetGunAmmu(gunType::colt, "7");
+    h.Seconds(0.31);
+    EXPECT_EQ(display().GunAmmu_Colt->text, "7");
+    EXPECT_EQ(display().GunAmmu_Shotgun->text, shotgun);
+    LocalDB::SetGunAmmu(gunType::colt, "6");
+    h.Seconds(0.31);
+    EXPECT_EQ(display().GunAmmu_Colt->text, "6");
 }
 
 TEST_F(LevelSceneTest, NothingIsRefreshedWhileTheLevelIsPaused) {

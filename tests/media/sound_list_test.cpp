@@ -51,7 +51,8 @@ TEST(SoundList, EverySoundNumberHasItsOwnAudibleEffect) {
         ASSERT_TRUE(clip);
         SCOPED_TRACE(clip->name);
         float peak = 0.0f;
-        for (float s : clip->samples) {
+        // The catalog's clips are made when first played.
+        for (float s : clip->Made()) {
             ASSERT_TRUE(std::isfinite(s));
             peak = std::max(peak, std::abs(s));
         }
@@ -80,6 +81,12 @@ TEST(SoundList, TheSameDescriptionAlwaysSoundsTheSame) {
     noise.lowpassHz = 2000.0f;
     d.layers = {noise};
     EXPECT_EQ(engine::SynthesizeSound(d)->samples, engine::SynthesizeSound(d)->samples);
+    // A clip made when first played sounds exactly like one made at once, and is made once.
+    const std::shared_ptr<const engine::AudioClip> later = engine::SoundWhenFirstPlayed(d);
+    EXPECT_TRUE(later->samples.empty());
+    EXPECT_EQ(later->Made(), engine::SynthesizeSound(d)->samples);
+    EXPECT_EQ(&later->Made(), &later->samples);
+    EXPECT_FALSE(later->maker);
     // Layers add up and repeats extend the clip: three 0.1 s beeps 0.05 s apart last 0.4 s.
     engine::SoundLayer beep;
     beep.duration = 0.1f;
@@ -137,7 +144,8 @@ TEST(SoundList, TheLevelMusicIsAQuietSeamlessLoop) {
     std::string error;
     ASSERT_TRUE(LoadSoundCatalog(std::filesystem::path(FF_CONTENT_DIR) / "sounds.json", &sounds, &error)) << error;
     ASSERT_TRUE(sounds.music);
-    const std::vector<float>& samples = sounds.music->samples;
+    // Made when first played.
+    const std::vector<float>& samples = sounds.music->Made();
     // Long enough not to be heard repeating every moment, and whole beats so the loop keeps time.
     EXPECT_GE(sounds.music->length(), 4.0f);
     EXPECT_NEAR(std::fmod(sounds.music->length(), 0.5f), 0.0f, 1e-3f);

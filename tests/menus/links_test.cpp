@@ -31,6 +31,22 @@ TEST(WebAddress, OnlyHttpAndHttpsWithAHost) {
     for (const Case& c : cases) EXPECT_EQ(engine::IsWebAddress(c.address), c.allowed) << c.address;
 }
 
+TEST(WebAddress, TheOpenerGetsShellCharactersPercentEncoded) {
+    struct Case {
+        const char* address;
+        const char* handed;
+    };
+    const Case cases[] = {
+        {"https://example.org/privacy_policy.html?a=1&b=2#top", "https://example.org/privacy_policy.html?a=1&b=2#top"},
+        {"https://example.org/a;b", "https://example.org/a%3Bb"},
+        {"https://example.org/$(reboot)", "https://example.org/%24%28reboot%29"},
+        {"https://example.org/`id`|cat", "https://example.org/%60id%60%7Ccat"},
+        {"https://example.org/'\"<>", "https://example.org/%27%22%3C%3E"},
+        {"https://example.org/caf\xc3\xa9%20ok", "https://example.org/caf%C3%A9%20ok"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::EncodeForOpener(c.address), c.handed) << c.address;
+}
+
 class Links : public MenuTest {
 protected:
     void SetUp() override {

@@ -16,7 +16,7 @@ TEST_F(LocalDbTest, SetAndChangeOperations) {
     struct Operation {
         const char* name;
         const char* key;
-        void (*run)(std::string_view);
+        bool (*run)(std::string_view);
     };
     const Operation setCoin{"SetPlayerCoin", "PlayerCoin", &LocalDB::SetPlayerCoin};
     const Operation setScore{"SetPlayerScore", "PlayerScore", &LocalDB::SetPlayerScore};

@@ -68,14 +68,51 @@ TEST_F(GunsTest, ReadsOfPricesAndAmmunition) {
     EXPECT_EQ(Errors(), 0);
 }
 
-TEST_F(GunsTest, NumbersInEntriesAreReadAsTheJsonReaderReadsThem) {
-    LocalDB::GunsInfo(R"({"AllGuns":[{"type":"colt","defaultAmmo":"lots","price":300,"newAmmoPrice":"12.5"}]})");
-    EXPECT_EQ(LocalDB::ReturnCurrentGunAmmu(gunType::colt), 0);
+TEST_F(GunsTest, AmountsAreWholeNumbersAsTextOrNumberElseTheDocumentIsDamage) {
+    LocalDB::GunsInfo(R"({"AllGuns":[{"type":"colt","defaultAmmo":"3","price":300,"newAmmoPrice":"+12"}]})");
+    EXPECT_EQ(LocalDB::ReturnCurrentGunAmmu(gunType::colt), 3);
     EXPECT_EQ(LocalDB::ReturnGunPrice(gunType::colt), 300);
     EXPECT_EQ(LocalDB::ReturnAmmoPrice(gunType::colt), 12);
-    // The ammunition that read as 0 is changed from 0.
-    LocalDB::ChangeGunAmmu(gunType::colt, "3");
-    EXPECT_EQ(LocalDB::ReturnCurrentGunAmmu(gunType::colt), 3);
+    EXPECT_EQ(Errors(), 0);
+    // An amount that is no whole number would read as 0: a price of "1e400" would give the
+    // weapon away. Such a document is not used at all.
+    for (const char* amount : {R"("lots")", R"("12.5")", R"("1e400")", R"("+-5")", "12.5", R"("99999999999")"}) {
+        const std::string document =
+            std::string(R"({"AllGuns":[{"type":"colt","defaultAmmo":"3","price":)") + amount + "}]}";
+        LocalDB::GunsInfo(document);
+        LocalDB::PlayerCoin("1000");
+        const int errorsBefore = Errors();
+        EXPECT_FALSE(LocalDB::TryBuyThisGun(gunType::colt)) << amount;
+        EXPECT_FALSE(LocalDB::ChangeGunAmmu(gunType::colt, "3")) << amount;
+        EXPECT_EQ(LocalDB::GunsInfo(), document);
+        EXPECT_EQ(LocalDB::PlayerCoin(), "1000");
+        EXPECT_EQ(Errors(), errorsBefore + 2) << amount;
+    }
+}
+
+TEST_F(GunsTest, AllNumbersAtOnceAreTheOnesReadOneByOne) {
+    std::vector<GunRecord> doubled = SceneGuns();
+    doubled.push_back({gunType::colt, 99, gunState::locked, 5, 0, 1});
+    const std::vector<std::string> documents{
+        GunDocument(SceneGuns()),
+        GunDocument(WithAmmo(SceneGuns(), gunType::shotgun, 4)),
+        GunDocument(doubled),
+        R"({"AllGuns":[{"type":"colt","defaultAmmo":"lots","price":300,"newAmmoPrice":"12.5"}]})",
+        R"({"AllGuns":[]})",
+        "{\"AllGuns\":[{\"type\":\"colt\"",
+    };
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document);
+        LocalDB::GunsInfo(document);
+        const LocalDB::GunNumbers numbers = LocalDB::ReturnGunNumbers();
+        for (int i = 0; i < 5; ++i) {
+            const gunType type = static_cast<gunType>(i);
+            EXPECT_EQ(numbers.ammo[static_cast<size_t>(i)], LocalDB::ReturnCurrentGunAmmu(type)) << i;
+            EXPECT_EQ(numbers.ammoPrice[static_cast<size_t>(i)], LocalDB::ReturnAmmoPrice(type)) << i;
+        }
+        EXPECT_EQ(LocalDB::GunsInfo(), document);
+    }
+    EXPECT_EQ(events.heard(), Heard{});
 }
 
 TEST_F(GunsTest, ReadsUseTheFirstEntryAndChangesEveryEntry) {
@@ -155,7 +192,7 @@ TEST_F(GunsTest, ChangeGunStateStoresAndAnnouncesEvenForAnAbsentWeapon) {
 TEST_F(GunsTest, AmmunitionChanges) {
     struct Case {
         const char* name;
-        void (*run)(gunType, std::string_view);
+        bool (*run)(gunType, std::string_view);
         int stored;
         const char* amount;
         int expected;

@@ -23,14 +23,17 @@ TEST_F(LocalDbTest, FirstRunProgress) {
 TEST_F(LocalDbTest, LevelStatesOutsideTheDocumentReadZero) {
     LevelValues levels = FirstRunLevels();
     levels[1][3] = "135";
-    levels[1][4] = "abc";
     LocalDB::GroupsLevelInfo(LevelDocument(levels));
     EXPECT_EQ(LocalDB::ReturnLevelState(1, 3), 135);
-    EXPECT_EQ(LocalDB::ReturnLevelState(1, 4), 0);
     for (const auto& [group, level] : {std::pair{0, 15}, {2, 15}, {4, 0}, {-1, 0}, {0, -1}}) {
         EXPECT_EQ(LocalDB::ReturnLevelState(group, level), 0) << group << ":" << level;
     }
     EXPECT_EQ(Errors(), 0);
+    // A level value that is no integer makes the whole document damage: it is not used.
+    levels[1][4] = "abc";
+    LocalDB::GroupsLevelInfo(LevelDocument(levels));
+    EXPECT_EQ(LocalDB::ReturnLevelState(1, 3), 0);
+    EXPECT_EQ(Errors(), 1);
 }
 
 TEST_F(LocalDbTest, WinningTheOpenLevelStoresItsScoreAndOpensTheNext) {

@@ -115,10 +115,11 @@ TEST(Secrets, KeyFileReadableByOthersIsMadeOwnerOnly) {
     PlayerPrefs::SetSecret("ApiToken", kToken);
     temp.Close();
     ::chmod((temp.folder() / "store.key").c_str(), 0644);
-    temp.Reopen();
+    // The rights are narrowed when the store opens, before any secret is read.
     engine::LogCapture log;
-    EXPECT_EQ(PlayerPrefs::GetSecret("ApiToken"), kToken);
+    temp.Reopen();
     EXPECT_TRUE(log.Contains("owner-only again"));
+    EXPECT_EQ(PlayerPrefs::GetSecret("ApiToken"), kToken);
     struct stat info {};
     ASSERT_EQ(::stat((temp.folder() / "store.key").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

@@ -17,6 +17,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (gameObject_) gameObject_->scene().engine().MarkActivityChanged();
     if (!gameObject_ || !gameObject_->scene().live() || !gameObject_->activeInHierarchy()) return;
     if (enabled) {
         Lifecycle::Enable(*this);

@@ -39,9 +39,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The plain versions mark the component as having none of its own, so that the frame walk
+    // leaves it out from then on.
+    virtual void FixedUpdate() { hollow_ |= kNoFixedUpdate; }
+    virtual void Update() { hollow_ |= kNoUpdate; }
+    virtual void LateUpdate() { hollow_ |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -68,6 +70,11 @@ private:
     friend class GameObject;
     friend class Lifecycle;
     friend class Scene;
+    friend class Engine;
+
+    static constexpr unsigned char kNoFixedUpdate = 1;
+    static constexpr unsigned char kNoUpdate = 2;
+    static constexpr unsigned char kNoLateUpdate = 4;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -75,6 +82,7 @@ private:
     bool enableDelivered_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    unsigned char hollow_ = 0;
 };
 
 // Base for components that can be copied with their object: copies every field.

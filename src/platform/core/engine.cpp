@@ -118,15 +118,62 @@ void Engine::NotifyObjectDestroyed(GameObject& object) {
     ForEachSystem([&object](EngineSystem& s) { s.OnObjectDestroyed(object); });
 }
 
+bool Engine::Runs(const Component& c) {
+    if (!c.enabled_ || c.destroyed_) return false;
+    // A pass meets an object's components one after the other: its active state is looked up
+    // through the parents once for them all, again only if something was switched or moved.
+    const GameObject* object = c.gameObject_;
+    if (object != activeMemo_.object || activeMemo_.activity != activityVersion_ ||
+        activeMemo_.structure != structureVersion_) {
+        activeMemo_ = ActiveMemo{object, activityVersion_, structureVersion_, object->activeInHierarchy()};
+    }
+    return activeMemo_.active;
+}
+
 void Engine::RebuildFrameList() {
     if (frameListVersion_ == structureVersion_) return;
     frameListVersion_ = structureVersion_;
     frameList_.clear();
+    startList_.clear();
+    fixedList_.clear();
+    updateList_.clear();
+    lateList_.clear();
     for (Scene* scene : {persistent_.get(), active_.get()}) {
         if (!scene) continue;
         for (const auto& object : scene->objects_) {
-            for (const auto& c : object->components_) frameList_.push_back(c.get());
+            for (const auto& owned : object->components_) {
+                Component* c = owned.get();
+                frameList_.push_back(c);
+                // Started stays started: those never need the Start pass again.
+                if (!c->started_) startList_.push_back(c);
+                if (!(c->hollow_ & Component::kNoFixedUpdate)) fixedList_.push_back(c);
+                if (!(c->hollow_ & Component::kNoUpdate)) updateList_.push_back(c);
+                if (!(c->hollow_ & Component::kNoLateUpdate)) lateList_.push_back(c);
+            }
         }
+    }
+    startPassDue_ = true;
+    hollowFound_ = false;
+}
+
+void Engine::DropHollow() {
+    // Only between passes, so a pass never walks a list that changes under it.
+    if (!hollowFound_) return;
+    hollowFound_ = false;
+    std::erase_if(fixedList_, [](const Component* c) { return c->hollow_ & Component::kNoFixedUpdate; });
+    std::erase_if(updateList_, [](const Component* c) { return c->hollow_ & Component::kNoUpdate; });
+    std::erase_if(lateList_, [](const Component* c) { return c->hollow_ & Component::kNoLateUpdate; });
+}
+
+void Engine::StartPass() {
+    // With the same objects, active flags and enabled flags as the last pass saw, every
+    // component is started or not running: the pass would start nothing.
+    if (!startPassDue_ && startPassActivity_ == activityVersion_) return;
+    startPassDue_ = false;
+    startPassActivity_ = activityVersion_;
+    for (size_t i = 0, n = startList_.size(); i < n; ++i) {
+        Component* c = startList_[i];
+        if (!c->started_ && Runs(*c)) Lifecycle::Start(*c);
     }
 }
 
@@ -143,30 +190,37 @@ void Engine::Step(double realDeltaSeconds) {
     while (fixedTime_ + fixedDeltaTime_ <= time_ + 1e-9) {
         fixedTime_ += fixedDeltaTime_;
         RebuildFrameList();
-        for (size_t i = 0, n = frameList_.size(); i < n; ++i) {
-            Component* c = frameList_[i];
-            if (Lifecycle::Started(*c) && c->isActiveAndEnabled()) c->FixedUpdate();
+        DropHollow();
+        for (size_t i = 0, n = fixedList_.size(); i < n; ++i) {
+            Component* c = fixedList_[i];
+            if (c->started_ && Runs(*c)) {
+                c->FixedUpdate();
+                if (c->hollow_ & Component::kNoFixedUpdate) hollowFound_ = true;
+            }
         }
         const float dt = fixedDeltaTime_;
         ForEachSystem([dt](EngineSystem& s) { s.OnFixedStep(dt); });
     }
 
     RebuildFrameList();
-    const size_t count = frameList_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = frameList_[i];
-        if (!Lifecycle::Started(*c) && c->isActiveAndEnabled()) Lifecycle::Start(*c);
-    }
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = frameList_[i];
-        if (Lifecycle::Started(*c) && c->isActiveAndEnabled()) c->Update();
+    DropHollow();
+    StartPass();
+    for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
+        Component* c = updateList_[i];
+        if (c->started_ && Runs(*c)) {
+            c->Update();
+            if (c->hollow_ & Component::kNoUpdate) hollowFound_ = true;
+        }
     }
 
     routines_.ResumeReady(time_, frameCount_);
 
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = frameList_[i];
-        if (Lifecycle::Started(*c) && c->isActiveAndEnabled()) c->LateUpdate();
+    for (size_t i = 0, n = lateList_.size(); i < n; ++i) {
+        Component* c = lateList_[i];
+        if (c->started_ && Runs(*c)) {
+            c->LateUpdate();
+            if (c->hollow_ & Component::kNoLateUpdate) hollowFound_ = true;
+        }
     }
 
     ForEachSystem([](EngineSystem& s) { s.OnRender(); });
@@ -190,7 +244,10 @@ void Engine::ProcessDestroys() {
     while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
         std::vector<std::pair<GameObject*, Component*>> components;
         components.swap(pendingComponentDestroys_);
-        for (auto [object, component] : components) {
+        for (const auto& entry : components) {
+            // Plain names, not a structured binding: lambdas capture them on every compiler.
+            GameObject* object = entry.first;
+            Component* component = entry.second;
             if (!IsAlive(object)) continue;
             auto& owned = object->components_;
             auto it = std::find_if(owned.begin(), owned.end(),

@@ -90,6 +90,8 @@ public:
 
     // Bookkeeping the objects report to.
     void MarkStructureChanged() { ++structureVersion_; }
+    // An object's active flag or a component's enabled flag changed.
+    void MarkActivityChanged() { ++activityVersion_; }
     void RequestDestroy(GameObject& object);
     void RequestDestroy(Component& component);
     void NotifyObjectDestroyed(GameObject& object);
@@ -105,6 +107,9 @@ public:
 
 private:
     void RebuildFrameList();
+    void DropHollow();
+    void StartPass();
+    bool Runs(const Component& c);
     void EndOfFrame();
     void ProcessDestroys();
     void SwapScene(const std::string& name);
@@ -124,9 +129,27 @@ private:
     std::unordered_set<const GameObject*> liveObjects_;
     std::vector<GameObject*> pendingObjectDestroys_;
     std::vector<std::pair<GameObject*, Component*>> pendingComponentDestroys_;
+    // Every component in frame order, and the parts of it each pass walks: the ones not yet
+    // started, and the ones with their own FixedUpdate, Update and LateUpdate.
     std::vector<Component*> frameList_;
+    std::vector<Component*> startList_;
+    std::vector<Component*> fixedList_;
+    std::vector<Component*> updateList_;
+    std::vector<Component*> lateList_;
     unsigned long long structureVersion_ = 1;
     unsigned long long frameListVersion_ = 0;
+    unsigned long long activityVersion_ = 0;
+    // The activity seen by the last Start pass; unchanged activity and structure leave nothing to start.
+    unsigned long long startPassActivity_ = 0;
+    bool startPassDue_ = true;
+    // The active state last looked up for the frame walk, and the bookkeeping it was found under.
+    struct ActiveMemo {
+        const GameObject* object = nullptr;
+        unsigned long long activity = 0;
+        unsigned long long structure = 0;
+        bool active = false;
+    } activeMemo_;
+    bool hollowFound_ = false;
 
     double time_ = 0.0;
     double fixedTime_ = 0.0;

@@ -18,17 +18,11 @@ GameObject::~GameObject() {
     scene_->engine().TrackObject(this, false);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) return false;
-    }
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    scene_->engine().MarkActivityChanged();
     const bool nowActive = activeInHierarchy();
     if (wasActive == nowActive || !scene_->live()) return;
     if (nowActive) {

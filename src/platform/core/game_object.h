@@ -31,7 +31,12 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        for (const Transform* t = &transform_; t; t = t->parent()) {
+            if (!t->gameObject().activeSelf_) return false;
+        }
+        return true;
+    }
     void SetActive(bool active);
 
     Transform& transform() { return transform_; }

@@ -19,17 +19,25 @@ struct GuiLabel {
 class GUI {
 public:
     static void Label(const Rect& rect, std::string text);
+    // Whether anything draws the labels: callers skip formatting them when nothing does.
+    static bool Shown();
 };
 
-// This frame's labels; the list is emptied as the next frame begins.
+// This frame's labels; the list is emptied as the next frame begins. Labels are kept only while
+// something that draws them has said so: a headless run formats none.
 class GuiLabels : public EngineSystem {
 public:
     const std::vector<GuiLabel>& labels() const { return labels_; }
-    void Add(GuiLabel label) { labels_.push_back(std::move(label)); }
+    void Add(GuiLabel label) {
+        if (drawn_) labels_.push_back(std::move(label));
+    }
+    bool drawn() const { return drawn_; }
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
     void OnFrameBegin() override { labels_.clear(); }
 
 private:
     std::vector<GuiLabel> labels_;
+    bool drawn_ = false;
 };
 
 }  // namespace engine

@@ -83,8 +83,37 @@ Transform* Transform::Find(std::string_view path) const {
     return nullptr;
 }
 
+Placement Transform::placement() const {
+    // From the root down, each step as position(), rotation() and lossyScale() compose it.
+    constexpr int kKeptDepth = 32;
+    const Transform* chain[kKeptDepth];
+    int depth = 0;
+    const Transform* top = this;
+    for (; top && depth < kKeptDepth; top = top->parent_) chain[depth++] = top;
+    Placement p;
+    if (top) {
+        // Deeper than the kept chain: the rest composed the long way.
+        p = Placement{top->position(), top->rotation(), top->lossyScale()};
+    }
+    bool first = top == nullptr;
+    for (int i = depth - 1; i >= 0; --i) {
+        const Transform& t = *chain[i];
+        if (first) {
+            p = Placement{t.localPosition_, t.localRotation_, t.localScale_};
+            first = false;
+            continue;
+        }
+        p.position = p.position + p.rotation * (p.scale * t.localPosition_);
+        p.rotation = glm::normalize(p.rotation * t.localRotation_);
+        p.scale = p.scale * t.localScale_;
+    }
+    return p;
+}
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    const Placement p = parent_->placement();
+    return p.position + p.rotation * (p.scale * localPosition_);
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -109,7 +138,8 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    return position() + rotation() * (lossyScale() * local);
+    const Placement p = placement();
+    return p.position + p.rotation * (p.scale * local);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {

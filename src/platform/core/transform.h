@@ -13,6 +13,13 @@ class GameObject;
 
 enum class Space { World, Self };
 
+// A world placement: where, turned how, scaled how.
+struct Placement {
+    Vector3 position{0.0f, 0.0f, 0.0f};
+    Quaternion rotation = rot::identity;
+    Vector3 scale{1.0f, 1.0f, 1.0f};
+};
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
@@ -56,6 +63,8 @@ public:
     Vector3 eulerAngles() const { return rot::EulerAngles(rotation()); }
     void SetEulerAngles(const Vector3& e) { SetRotation(rot::Euler(e)); }
     Vector3 lossyScale() const;
+    // All three in one walk up the parents, the same values the three calls give.
+    Placement placement() const;
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
 
     Vector3 forward() const { return rotation() * vec::forward; }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/data/int_parse.h"
+
 namespace engine {
 namespace {
 
@@ -17,32 +19,61 @@ std::int32_t Truncated(double number) {
     return static_cast<std::int32_t>(number);
 }
 
-// A decimal number text as the documents hold them; hexadecimal, "inf" and "nan" are not numbers.
-std::optional<double> DecimalNumber(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    const std::string_view digits = (!text.empty() && text.front() == '-') ? text.substr(1) : text;
-    if (digits.empty() || !((digits.front() >= '0' && digits.front() <= '9') || digits.front() == '.')) {
-        return std::nullopt;
+// A decimal number text as the documents hold them: one optional sign, digits, an optional
+// fraction, within the 32-bit range. Exponents ("1e400"), doubled signs ("+-5"), hexadecimal,
+// "inf", "nan" and values beyond 32 bits are no numbers: a stored "1e400" must not read as a
+// price of 0.
+std::optional<std::int32_t> DecimalNumber(std::string_view text) {
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos) return ParseInt(text);
+    for (char c : text.substr(point + 1)) {
+        if (c < '0' || c > '9') return std::nullopt;
     }
-    double number = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number, std::chars_format::general);
-    if (stop != end) return std::nullopt;
-    // Out of range still means "a number", only a very large one.
-    if (error == std::errc::result_out_of_range) return digits.front() == '-' ? -HUGE_VAL : HUGE_VAL;
-    if (error != std::errc{}) return std::nullopt;
-    return number;
+    // The fraction is dropped, as truncation toward zero would.
+    return ParseInt(text.substr(0, point));
 }
 
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+    // Writing or comparing a parsed value recurses once per level, so a deep pile of brackets
+    // (a damaged save, a bad download) must never become a value.
+    if (!NestingWithin(text, kMaxJsonNesting)) {
+        if (error) *error = "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+        return std::nullopt;
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& failure) {
         if (error) *error = failure.what();
         return std::nullopt;
     }
+}
+
+bool NestingWithin(std::string_view text, int depth) {
+    int level = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++level > depth) return false;
+        } else if (c == ']' || c == '}') {
+            --level;
+        }
+    }
+    return true;
 }
 
 std::string DumpJson(const Json& value) {
@@ -84,10 +115,7 @@ std::int32_t JsonAsInt(const Json& value) {
         return Truncated(static_cast<double>(value.get<std::int64_t>()));
     }
     if (value.is_number_float()) return Truncated(value.get<double>());
-    if (value.is_string()) {
-        const std::optional<double> number = DecimalNumber(value.get_ref<const std::string&>());
-        return number ? Truncated(*number) : 0;
-    }
+    if (value.is_string()) return DecimalNumber(value.get_ref<const std::string&>()).value_or(0);
     return 0;
 }
 

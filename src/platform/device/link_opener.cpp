@@ -43,6 +43,26 @@ bool IsWebAddress(std::string_view address) {
     return rest < address.size() && address[rest] != '/' && address[rest] != '?' && address[rest] != '#';
 }
 
+std::string EncodeForOpener(std::string_view address) {
+    // Letters, digits and the characters that build an address (scheme, host, path, query,
+    // fragment and existing escapes) pass; shell-like characters and anything else are escaped.
+    static constexpr std::string_view kKept = "-._~:/?#[]@!&=+,*%";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(address.size());
+    for (char c : address) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || kKept.find(c) != std::string_view::npos) {
+            encoded.push_back(c);
+        } else {
+            encoded.push_back('%');
+            encoded.push_back(kHex[u >> 4]);
+            encoded.push_back(kHex[u & 15]);
+        }
+    }
+    return encoded;
+}
+
 LinkOpener::~LinkOpener() { Reap(); }
 
 bool LinkOpener::Open(std::string_view address) {
@@ -52,7 +72,7 @@ bool LinkOpener::Open(std::string_view address) {
         return false;
     }
     std::string program = program_;
-    std::string argument(address);
+    std::string argument = EncodeForOpener(address);
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
     const int result = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);

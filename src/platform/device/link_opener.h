@@ -41,6 +41,11 @@ private:
 // with no spaces or control characters anywhere.
 bool IsWebAddress(std::string_view address);
 
+// The address as the opener gets it: letters, digits and -._~:/?#[]@!&=+,*% as they are, every
+// other byte (such as ; $ ( ) ` | ' " < > \ and bytes beyond ASCII) percent-encoded. An address
+// from the server then cannot carry anything an opener script might take for shell syntax.
+std::string EncodeForOpener(std::string_view address);
+
 class Device {
 public:
     // Opens a web page in the browser of the running engine's desktop.

@@ -30,7 +30,8 @@ void AudioSystem::Play(const AudioSource& source, std::shared_ptr<const AudioCli
     played_.push_back(std::move(record));
     if (played_.size() > kRecordLimit) played_.pop_front();
 
-    if (clip->samples.empty()) return;
+    // A clip made on first use is made here, on the game's thread, before any mix reads it.
+    if (clip->Made().empty()) return;
     Voice voice;
     voice.source = &source;
     voice.object = &source.gameObject();

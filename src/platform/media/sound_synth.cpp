@@ -120,22 +120,40 @@ std::optional<std::string> CheckSoundDescription(const SoundDescription& d) {
     return std::nullopt;
 }
 
+namespace {
+
+void MakeSamples(const SoundDescription& description, int sampleRate, std::vector<float>& samples) {
+    float end = 0.0f;
+    for (const SoundLayer& layer : description.layers) end = std::max(end, LayerEnd(layer));
+    samples.assign(static_cast<size_t>(std::ceil(end * static_cast<float>(sampleRate))), 0.0f);
+    Noise noise(description.name);
+    for (const SoundLayer& layer : description.layers) Render(layer, sampleRate, noise, samples);
+    // Layers add up; a loud mix is scaled down rather than clipped.
+    float peak = 0.0f;
+    for (float s : samples) peak = std::max(peak, std::abs(s));
+    if (peak > 0.95f) {
+        const float scale = 0.95f / peak;
+        for (float& s : samples) s *= scale;
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<const AudioClip> SynthesizeSound(const SoundDescription& description, int sampleRate) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = description.name;
     clip->frequency = sampleRate;
-    float end = 0.0f;
-    for (const SoundLayer& layer : description.layers) end = std::max(end, LayerEnd(layer));
-    clip->samples.assign(static_cast<size_t>(std::ceil(end * static_cast<float>(sampleRate))), 0.0f);
-    Noise noise(description.name);
-    for (const SoundLayer& layer : description.layers) Render(layer, sampleRate, noise, clip->samples);
-    // Layers add up; a loud mix is scaled down rather than clipped.
-    float peak = 0.0f;
-    for (float s : clip->samples) peak = std::max(peak, std::abs(s));
-    if (peak > 0.95f) {
-        const float scale = 0.95f / peak;
-        for (float& s : clip->samples) s *= scale;
-    }
+    MakeSamples(description, sampleRate, clip->samples);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> SoundWhenFirstPlayed(const SoundDescription& description, int sampleRate) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = description.name;
+    clip->frequency = sampleRate;
+    clip->maker = [description, sampleRate](std::vector<float>& samples) {
+        MakeSamples(description, sampleRate, samples);
+    };
     return clip;
 }
 

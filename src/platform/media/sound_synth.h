@@ -43,6 +43,10 @@ std::optional<std::string> CheckSoundDescription(const SoundDescription& descrip
 // The clip of a description (peak held below full scale).
 std::shared_ptr<const AudioClip> SynthesizeSound(const SoundDescription& description,
                                                  int sampleRate = 22050);
+// The same clip, made when it is first played (AudioClip::Made), so that a start pays only for
+// the sounds it plays.
+std::shared_ptr<const AudioClip> SoundWhenFirstPlayed(const SoundDescription& description,
+                                                      int sampleRate = 22050);
 
 // The waveform named "sine", "square", "saw", "triangle" or "noise".
 std::optional<Waveform> WaveformFromName(std::string_view name);

@@ -22,23 +22,23 @@ void Collider::OnDisable() {
 }
 
 WorldShape SphereCollider::ComputeWorldShape() const {
-    const Transform& t = transform();
-    const Vector3 scale = glm::abs(t.lossyScale());
+    const Placement t = transform().placement();
+    const Vector3 scale = glm::abs(t.scale);
     WorldShape s;
     s.kind = ColliderShape::Sphere;
-    s.center = t.TransformPoint(center);
-    s.rotation = t.rotation();
+    s.center = t.position + t.rotation * (t.scale * center);
+    s.rotation = t.rotation;
     s.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
     return s;
 }
 
 WorldShape BoxCollider::ComputeWorldShape() const {
-    const Transform& t = transform();
+    const Placement t = transform().placement();
     WorldShape s;
     s.kind = ColliderShape::Box;
-    s.center = t.TransformPoint(center);
-    s.rotation = t.rotation();
-    s.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
+    s.center = t.position + t.rotation * (t.scale * center);
+    s.rotation = t.rotation;
+    s.halfExtents = glm::abs(size * t.scale) * 0.5f;
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -46,48 +47,176 @@ void PhysicsWorld::OnFrameBegin() { SyncBodies(); }
 void PhysicsWorld::OnRender() { SyncBodies(); }
 
 Vector3 PhysicsWorld::StepMotion(const Collider& collider) const {
-    // The few registered bodies are searched rather than the object's components.
-    for (const Rigidbody* body : bodies_) {
-        if (&body->gameObject() != &collider.gameObject()) continue;
-        if (body->isKinematic()) return vec::zero;
-        return body->position() - body->stepStart();
-    }
-    return vec::zero;
+    // The first registered body of the collider's object, as the registration order has it.
+    const GameObject* object = &collider.gameObject();
+    const auto it = std::lower_bound(bodyIndex_.begin(), bodyIndex_.end(), std::pair(object, size_t{0}));
+    if (it == bodyIndex_.end() || it->first != object) return vec::zero;
+    const Rigidbody* body = bodies_[it->second];
+    if (body->isKinematic()) return vec::zero;
+    return body->position() - body->stepStart();
 }
 
 bool PhysicsWorld::WasTouching(const Pair& pair) const {
     return std::binary_search(touching_.begin(), touching_.end(), pair);
 }
 
+void PhysicsWorld::IndexBodies() {
+    bodyIndex_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i) bodyIndex_.emplace_back(&bodies_[i]->gameObject(), i);
+    std::sort(bodyIndex_.begin(), bodyIndex_.end());
+}
+
+void PhysicsWorld::FindTouchingPairs() {
+    // Sort and sweep along the axis the colliders spread most on, over each collider's reach
+    // (bounding radius plus the step's move), in bands across it. The exact tests are the ones testing every pair
+    // would make, with the same arguments; what they find is then put in that order, pair by
+    // pair in the order of registration, so the trigger events come as they always have.
+    const size_t n = colliders_.size();
+    hits_.clear();
+    auto test = [this](std::uint32_t i, std::uint32_t j) {
+        if (i > j) std::swap(i, j);
+        if (!triggers_[i] && !triggers_[j]) return;
+        if (objects_[i] == objects_[j]) return;
+        // Far apart, even counting this step's moves: no need for the exact test.
+        const float reach = reaches_[i] + reaches_[j];
+        if (vec::SqrMagnitude(shapes_[i].center - shapes_[j].center) > reach * reach) return;
+        if (!shapes::SweptOverlap(shapes_[i], motions_[i] - motions_[j], shapes_[j])) return;
+        hits_.push_back((std::uint64_t{i} << 32) | j);
+    };
+    // A level's few dozen colliders: testing every pair costs less than sorting them.
+    constexpr size_t kFewColliders = 48;
+    if (n <= kFewColliders) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            for (std::uint32_t j = i + 1; j < n; ++j) test(i, j);
+        }
+        return;
+    }
+    Vector3 mean(0.0f);
+    Vector3 meanSquare(0.0f);
+    size_t finite = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3& c = shapes_[i].center;
+        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) continue;
+        mean += c;
+        meanSquare += c * c;
+        ++finite;
+    }
+    int axis = 0;
+    if (finite > 0) {
+        const Vector3 spread = meanSquare / static_cast<float>(finite) - (mean / static_cast<float>(finite)) *
+                                                                              (mean / static_cast<float>(finite));
+        axis = spread.y > spread.x ? 1 : 0;
+        if (spread.z > spread[axis]) axis = 2;
+    }
+    const int across1 = (axis + 1) % 3;
+    const int across2 = (axis + 2) % 3;
+
+    spans_.clear();
+    unbounded_.clear();
+    float widest = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3& c = shapes_[i].center;
+        const float along = c[axis];
+        // Widened by a few hundred float steps: rounding must never drop a pair the exact
+        // distance test keeps.
+        const float reach = reaches_[i] + (std::abs(along) + reaches_[i]) * 1e-5f + 1e-6f;
+        const float low = along - reach;
+        const float high = along + reach;
+        if (std::isfinite(low) && std::isfinite(high) && std::isfinite(c[across1]) && std::isfinite(c[across2]) &&
+            std::isfinite(reach)) {
+            spans_.push_back(Span{low, high, c[across1], c[across2], reach, 0, static_cast<std::uint32_t>(i)});
+            widest = std::max(widest, reach);
+        } else {
+            unbounded_.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    // Bands across the sweep, each as wide as the largest two reaches: a pair near enough to
+    // touch lies in one band or in two neighbouring ones. Far-out places share the end bands.
+    const double bandWidth = std::max(2.0 * static_cast<double>(widest) * (1.0 + 1e-5), 1e-6);
+    constexpr double kLastBand = 1 << 24;
+    for (Span& span : spans_) {
+        span.band = static_cast<std::int32_t>(std::clamp(std::floor(span.across1 / bandWidth), -kLastBand, kLastBand));
+    }
+    std::sort(spans_.begin(), spans_.end(),
+              [](const Span& a, const Span& b) { return a.band != b.band ? a.band < b.band : a.low < b.low; });
+
+    // Apart across the sweep by more than both reaches (widened as above): the distance test
+    // would refuse them.
+    auto near = [](const Span& s, const Span& t) {
+        const float across = s.reach + t.reach;
+        return (std::abs(s.across1 - t.across1) <= across) & (std::abs(s.across2 - t.across2) <= across);
+    };
+    const Span* spans = spans_.data();
+    const size_t count = spans_.size();
+    for (size_t begin = 0; begin < count;) {
+        size_t end = begin;
+        while (end < count && spans[end].band == spans[begin].band) ++end;
+        // Within the band.
+        for (size_t k = begin; k < end; ++k) {
+            const Span& s = spans[k];
+            for (size_t m = k + 1; m < end && spans[m].low <= s.high; ++m) {
+                if (near(s, spans[m])) test(s.index, spans[m].index);
+            }
+        }
+        // With the next band: both sorted along the sweep, each span meets the other band's
+        // spans that start at or after it (this band's first on a tie), so each pair comes once.
+        size_t next = end;
+        while (next < count && spans[next].band == spans[end].band) ++next;
+        if (end < count && spans[end].band == spans[begin].band + 1) {
+            size_t other = end;
+            for (size_t k = begin; k < end; ++k) {
+                const Span& s = spans[k];
+                while (other < next && spans[other].low < s.low) ++other;
+                for (size_t m = other; m < next && spans[m].low <= s.high; ++m) {
+                    if (near(s, spans[m])) test(s.index, spans[m].index);
+                }
+            }
+            size_t mine = begin;
+            for (size_t m = end; m < next; ++m) {
+                const Span& t = spans[m];
+                while (mine < end && spans[mine].low <= t.low) ++mine;
+                for (size_t k = mine; k < end && spans[k].low <= t.high; ++k) {
+                    if (near(t, spans[k])) test(t.index, spans[k].index);
+                }
+            }
+        }
+        begin = end;
+    }
+    // Volumes without a finite place are tested against everything, as before.
+    for (size_t u = 0; u < unbounded_.size(); ++u) {
+        for (const Span& span : spans_) test(unbounded_[u], span.index);
+        for (size_t v = u + 1; v < unbounded_.size(); ++v) test(unbounded_[u], unbounded_[v]);
+    }
+    std::sort(hits_.begin(), hits_.end());
+}
+
 void PhysicsWorld::OnFixedStep(float dt) {
     for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->Integrate(dt, gravity_);
+    IndexBodies();
 
     const size_t n = colliders_.size();
     shapes_.resize(n);
     motions_.resize(n);
     reaches_.resize(n);
+    triggers_.resize(n);
+    objects_.resize(n);
     for (size_t i = 0; i < n; ++i) {
+        triggers_[i] = colliders_[i]->isTrigger;
+        objects_[i] = &colliders_[i]->gameObject();
         shapes_[i] = colliders_[i]->ComputeWorldShape();
         motions_[i] = StepMotion(*colliders_[i]);
         reaches_[i] = shapes::BoundingRadius(shapes_[i]) + vec::Magnitude(motions_[i]);
     }
+    FindTouchingPairs();
 
     nowTouching_.clear();
     entered_.clear();
-    for (size_t i = 0; i < n; ++i) {
-        Collider* a = colliders_[i];
-        for (size_t j = i + 1; j < n; ++j) {
-            Collider* b = colliders_[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
-            if (&a->gameObject() == &b->gameObject()) continue;
-            // Far apart, even counting this step's moves: no need for the exact test.
-            const float reach = reaches_[i] + reaches_[j];
-            if (vec::SqrMagnitude(shapes_[i].center - shapes_[j].center) > reach * reach) continue;
-            if (!shapes::SweptOverlap(shapes_[i], motions_[i] - motions_[j], shapes_[j])) continue;
-            const Pair pair = Ordered(a, b);
-            nowTouching_.push_back(pair);
-            if (!WasTouching(pair)) entered_.emplace_back(a, b);
-        }
+    for (const std::uint64_t packed : hits_) {
+        Collider* a = colliders_[static_cast<size_t>(packed >> 32)];
+        Collider* b = colliders_[static_cast<size_t>(packed & 0xffffffffu)];
+        const Pair pair = Ordered(a, b);
+        nowTouching_.push_back(pair);
+        if (!WasTouching(pair)) entered_.emplace_back(a, b);
     }
     std::sort(nowTouching_.begin(), nowTouching_.end());
     touching_.swap(nowTouching_);

@@ -1,8 +1,8 @@
 // The physics world of the running engine: the enabled colliders and bodies, stepped in the
 // engine's fixed steps. Each step moves the non-kinematic bodies, then reports the trigger
-// overlaps that began in it. Written for the few dozen colliders a level holds: every pair is
-// tested, and fast bodies are tested along their whole step so that they cannot pass through a
-// thin volume between two steps.
+// overlaps that began in it. A sort and sweep along x finds the pairs near enough to test, so
+// thousands of colliders stay cheap; fast bodies are tested along their whole step so that they
+// cannot pass through a thin volume between two steps.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,8 @@ private:
     void SyncBodies();
     Vector3 StepMotion(const Collider& collider) const;
     bool WasTouching(const Pair& pair) const;
+    void IndexBodies();
+    void FindTouchingPairs();
     static void Deliver(Collider& receiverSide, Collider& other);
 
     std::vector<Collider*> colliders_;  // in the order they were enabled
@@ -58,6 +60,23 @@ private:
     std::vector<WorldShape> shapes_;
     std::vector<Vector3> motions_;
     std::vector<float> reaches_;  // bounding radius plus the step's move
+    std::vector<char> triggers_;   // the colliders' isTrigger at the step's start
+    std::vector<const GameObject*> objects_;
+    // Reused each step: bodies by object, the colliders' reach along the sweep's axis with
+    // their place across it, and the overlapping pairs found (first index, second index).
+    struct Span {
+        float low = 0.0f;
+        float high = 0.0f;
+        float across1 = 0.0f;
+        float across2 = 0.0f;
+        float reach = 0.0f;
+        std::int32_t band = 0;
+        std::uint32_t index = 0;
+    };
+    std::vector<std::pair<const GameObject*, size_t>> bodyIndex_;
+    std::vector<Span> spans_;
+    std::vector<std::uint32_t> unbounded_;
+    std::vector<std::uint64_t> hits_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
 };
 

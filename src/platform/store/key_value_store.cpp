@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/last_good_copier.h"
 #include "platform/store/secret_sealer.h"
 #include "platform/store/wal_checkpointer.h"
 
@@ -31,7 +32,37 @@ constexpr const char* kStatementTexts[] = {
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
     "DELETE FROM text_entries WHERE key = ?1",
     "DELETE FROM int_entries WHERE key = ?1",
+    "SAVEPOINT store_group",
+    "RELEASE store_group",
+    "ROLLBACK TO store_group",
 };
+
+// What the player is told when a write fails.
+std::string FailureForPlayer(int result) {
+    switch (result & 0xff) {
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_READONLY: return "the store file cannot be written";
+        case SQLITE_IOERR: return "the disk reported an error";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return "the store file is damaged";
+        default: return std::string("the store refused the write (") + sqlite3_errstr(result) + ")";
+    }
+}
+
+// A store file, or one of its logs, that its owner may not write: it is left as it is.
+std::optional<std::filesystem::path> ReadOnlyFile(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::filesystem::path path = file.string() + suffix;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) return path;
+    }
+    return std::nullopt;
+}
+
+bool IsEmptyFile(const std::filesystem::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+}
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -112,6 +143,12 @@ KeyValueStore::KeyValueStore(std::filesystem::path folder, sqlite3* connection)
     : folder_(std::move(folder)), connection_(connection) {}
 
 KeyValueStore::~KeyValueStore() {
+    // A requested copy is finished first; it reads committed pages only.
+    copier_.reset();
+    if (depth_ > 0) {
+        sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+        depth_ = 0;
+    }
     for (sqlite3_stmt*& statement : statements_) {
         sqlite3_finalize(statement);
         statement = nullptr;
@@ -126,24 +163,48 @@ KeyValueStore::~KeyValueStore() {
 
 StoreOpening KeyValueStore::Open(const std::filesystem::path& folder,
                                  std::chrono::milliseconds checkpointInterval) {
+    StoreOptions options;
+    options.checkpointInterval = checkpointInterval;
+    return Open(folder, options);
+}
+
+StoreOpening KeyValueStore::Open(const std::filesystem::path& folder, const StoreOptions& options) {
     StoreOpening opening;
     if (!PrepareDataFolder(folder, &opening.error)) return opening;
     const std::filesystem::path file = folder / kFileName;
+    const std::filesystem::path lastGood = folder / kLastGoodFileName;
+    const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
+    // Files the player made read-only stay exactly as they are; the game says so and stops.
+    if (const std::optional<std::filesystem::path> readOnly = ReadOnlyFile(file)) {
+        opening.error = "Cannot open the game's store: " + Quoted(readOnly->string()) +
+                        " is read-only; give its owner write permission to play";
+        return opening;
+    }
 
-    for (int round = 0; round < 2; ++round) {
+    bool restored = false;
+    for (int round = 0; round < 3; ++round) {
         Attempt attempt;
         sqlite3* connection = nullptr;
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        const int opened = sqlite3_open_v2(file.c_str(), &connection, flags, nullptr);
+        // An empty file is no store a game ever wrote (a new store is written at once).
+        const bool empty = IsEmptyFile(file);
+        const int opened = empty ? SQLITE_NOTADB : sqlite3_open_v2(file.c_str(), &connection, flags, vfs);
         std::unique_ptr<KeyValueStore> store;
-        if (opened != SQLITE_OK) {
+        if (empty) {
+            attempt.outcome = Outcome::Damaged;
+            attempt.reason = "the file is empty";
+        } else if (opened != SQLITE_OK) {
             attempt.outcome = IsDamage(opened) ? Outcome::Damaged : Outcome::Failed;
             attempt.reason = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(opened);
             sqlite3_close(connection);
         } else {
             store.reset(new KeyValueStore(folder, connection));
-            // The log files take the store file's mode, so this keeps all three owner-only.
-            ::chmod(file.c_str(), 0600);
+            // The log files take the store file's mode, so this keeps all three owner-only;
+            // the owner's own rights are left as they were.
+            struct stat info {};
+            if (::stat(file.c_str(), &info) == 0 && (info.st_mode & 0077) != 0) {
+                ::chmod(file.c_str(), info.st_mode & 0700);
+            }
             sqlite3_extended_result_codes(connection, 1);
             sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             // Only a background log restart ever holds the write lock, for one small write.
@@ -175,7 +236,7 @@ StoreOpening KeyValueStore::Open(const std::filesystem::path& folder,
 
         if (attempt.outcome == Outcome::Opened) {
             store->checkpointer_ =
-                WalCheckpointer::Start(file, checkpointInterval, &attempt.reason);
+                WalCheckpointer::Start(file, options.checkpointInterval, options.vfs, &attempt.reason);
             if (!store->checkpointer_) {
                 opening.error = "Cannot open the game's store " + Quoted(file.string()) + ": " +
                                 attempt.reason;
@@ -184,11 +245,20 @@ StoreOpening KeyValueStore::Open(const std::filesystem::path& folder,
             // Set after wal_autocheckpoint, which would replace it.
             sqlite3_wal_hook(connection, &KeyValueStore::OnCommit, store.get());
             store->sealer_ = std::make_unique<SecretSealer>(folder / kKeyFileName);
+            std::string keyProblem;
+            store->keyFileUsable_ = store->sealer_->CheckKeyFile(&keyProblem);
+            if (!store->keyFileUsable_) {
+                Debug::LogError("The store's key file cannot be used (" + keyProblem +
+                                "); secrets sealed under it cannot be opened");
+            }
+            store->beforeWrite_ = options.beforeWrite;
+            store->vfs_ = options.vfs;
+            store->copier_ = std::make_unique<LastGoodCopier>(file, lastGood, options.vfs);
             opening.store = std::move(store);
             return opening;
         }
         store.reset();
-        if (attempt.outcome == Outcome::Failed || round == 1) {
+        if (attempt.outcome == Outcome::Failed || round == 2) {
             opening.error = "Cannot open the game's store " + Quoted(file.string()) + ": " +
                             attempt.reason;
             return opening;
@@ -207,9 +277,21 @@ StoreOpening KeyValueStore::Open(const std::filesystem::path& folder,
             std::error_code ignored;
             if (std::filesystem::exists(log, ignored)) SetFileAside(log, &asideError);
         }
+        std::string copyError;
+        std::error_code ignored;
+        if (!restored && std::filesystem::exists(lastGood, ignored) &&
+            LastGoodCopier::CopyDatabase(lastGood, file, options.vfs, &copyError)) {
+            restored = true;
+            Debug::LogError("The game's store " + Quoted(file.string()) + " was damaged (" +
+                            attempt.reason + "); it was moved to " + Quoted(aside->string()) +
+                            " and the last good copy " + Quoted(lastGood.string()) + " was restored");
+            continue;
+        }
         Debug::LogError("The game's store " + Quoted(file.string()) + " was damaged (" +
                         attempt.reason + "); it was moved to " + Quoted(aside->string()) +
-                        " and a fresh store was started");
+                        (copyError.empty() ? std::string(" and, with no last good copy,")
+                                           : " and the last good copy could not be used (" + copyError + ");") +
+                        " a fresh store was started");
     }
     return opening;
 }
@@ -233,48 +315,221 @@ int KeyValueStore::OnCommit(void* self, sqlite3* /*connection*/, const char* /*d
 
 void KeyValueStore::ReportBackgroundErrors() {
     if (std::optional<std::string> error = checkpointer_->TakeError()) Debug::LogError(*error);
+    if (copier_) {
+        if (std::optional<std::string> error = copier_->TakeError()) Debug::LogError(*error);
+    }
+}
+
+void KeyValueStore::NoteWriteFailure(int result) {
+    if (depth_ > 0) groupFailed_ = true;
+    if (!failureNotice_) failureNotice_ = FailureForPlayer(result);
+}
+
+std::optional<std::string> KeyValueStore::TakeWriteFailureNotice() {
+    if (!failureNotice_ || failureTold_) return std::nullopt;
+    failureTold_ = true;
+    return failureNotice_;
+}
+
+bool KeyValueStore::Step(Statement which) {
+    const InUse statement(statements_[which]);
+    return sqlite3_step(statement.get()) == SQLITE_DONE;
+}
+
+void KeyValueStore::AfterCommit(std::function<void()> callable) {
+    if (depth_ == 0) {
+        callable();
+        return;
+    }
+    if (!groupFailed_) afterCommit_.push_back(std::move(callable));
+}
+
+bool KeyValueStore::Begin() {
+    ReportBackgroundErrors();
+    if (depth_ > 0 && groupFailed_) {
+        ++depth_;
+        groupMarks_.push_back(afterCommit_.size());
+        return true;
+    }
+    if (!Step(kSavepoint)) {
+        const int result = sqlite3_extended_errcode(connection_);
+        Debug::LogError(std::string("The store could not begin a group of writes: ") + sqlite3_errmsg(connection_));
+        NoteWriteFailure(result);
+        return false;
+    }
+    if (depth_ == 0) groupFailed_ = false;
+    ++depth_;
+    groupMarks_.push_back(afterCommit_.size());
+    return true;
+}
+
+bool KeyValueStore::Commit() {
+    if (depth_ == 0) return false;
+    if (depth_ > 1) {
+        --depth_;
+        groupMarks_.pop_back();
+        if (groupFailed_) return false;
+        return Step(kRelease);
+    }
+    if (!groupFailed_ && beforeWrite_) beforeWrite_();
+    if (!groupFailed_ && Step(kRelease)) {
+        depth_ = 0;
+        groupMarks_.clear();
+        // Listeners may open groups of their own.
+        std::vector<std::function<void()>> kept;
+        kept.swap(afterCommit_);
+        for (const std::function<void()>& callable : kept) callable();
+        return true;
+    }
+    if (!groupFailed_) {
+        const int result = sqlite3_extended_errcode(connection_);
+        Debug::LogError(std::string("The store could not commit a group of writes: ") + sqlite3_errmsg(connection_));
+        NoteWriteFailure(result);
+    }
+    Rollback();
+    return false;
+}
+
+void KeyValueStore::Rollback() {
+    if (depth_ == 0) return;
+    // What the group wrote is undone in the file; the cache is simply read again.
+    ForgetCachedValues();
+    if (depth_ > 1) {
+        --depth_;
+        afterCommit_.resize(groupMarks_.back());
+        groupMarks_.pop_back();
+        if (!groupFailed_) {
+            Step(kRollbackTo);
+            Step(kRelease);
+        }
+        return;
+    }
+    depth_ = 0;
+    groupFailed_ = false;
+    groupMarks_.clear();
+    afterCommit_.clear();
+    // SQLite may already have ended the transaction itself (a full disk can do that).
+    if (!sqlite3_get_autocommit(connection_)) {
+        Step(kRollbackTo);
+        Step(kRelease);
+    }
+    if (!sqlite3_get_autocommit(connection_)) sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void KeyValueStore::KeepLastGoodCopy() {
+    if (copier_) copier_->Request();
+}
+
+bool KeyValueStore::WaitForLastGoodCopy() { return copier_ && copier_->Wait(); }
+
+std::optional<std::vector<std::string>> KeyValueStore::ReadLastGoodTexts(const std::vector<std::string>& keys) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(lastGoodFile(), ignored)) return std::nullopt;
+    sqlite3* copy = nullptr;
+    std::vector<std::string> values;
+    if (sqlite3_open_v2(lastGoodFile().c_str(), &copy, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        vfs_.empty() ? nullptr : vfs_.c_str()) == SQLITE_OK) {
+        sqlite3_stmt* read = nullptr;
+        if (sqlite3_prepare_v2(copy, kStatementTexts[kReadText], -1, &read, nullptr) == SQLITE_OK) {
+            for (const std::string& key : keys) {
+                BindText(read, 1, key);
+                if (sqlite3_step(read) == SQLITE_ROW) {
+                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(read, 0));
+                    values.emplace_back(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(read, 0)));
+                }
+                sqlite3_reset(read);
+            }
+        }
+        sqlite3_finalize(read);
+    }
+    sqlite3_close(copy);
+    if (values.size() != keys.size()) return std::nullopt;
+    return values;
+}
+
+bool KeyValueStore::RestoreTextsFromLastGood(const std::vector<std::string>& keys) {
+    const std::optional<std::vector<std::string>> values = ReadLastGoodTexts(keys);
+    if (!values) return false;
+    if (!Begin()) return false;
+    for (std::size_t i = 0; i < keys.size(); ++i) WriteText(keys[i], (*values)[i]);
+    return Commit();
 }
 
 unsigned long long KeyValueStore::CheckpointPasses() const { return checkpointer_->Passes(); }
 
 std::optional<std::string> KeyValueStore::ReadText(std::string_view key) {
     ReportBackgroundErrors();
+    if (const auto cached = texts_.find(key); cached != texts_.end()) return cached->second;
     const InUse statement(statements_[kReadText]);
     BindText(statement.get(), 1, key);
     const int result = sqlite3_step(statement.get());
     if (result == SQLITE_ROW) {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement.get(), 0));
         const int size = sqlite3_column_bytes(statement.get(), 0);
-        return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+        std::string value = bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+        texts_.insert_or_assign(std::string(key), value);
+        return value;
     }
     if (result != SQLITE_DONE) {
+        // Nothing is kept of a read that failed: the next read asks the file again.
         Debug::LogError("The store could not read " + Quoted(key) + ": " + sqlite3_errmsg(connection_));
+        return std::nullopt;
     }
+    texts_.insert_or_assign(std::string(key), std::nullopt);
     return std::nullopt;
 }
 
 std::optional<std::int32_t> KeyValueStore::ReadInt(std::string_view key) {
     ReportBackgroundErrors();
+    if (const auto cached = ints_.find(key); cached != ints_.end()) return cached->second;
     const InUse statement(statements_[kReadInt]);
     BindText(statement.get(), 1, key);
     const int result = sqlite3_step(statement.get());
-    if (result == SQLITE_ROW) return sqlite3_column_int(statement.get(), 0);
+    if (result == SQLITE_ROW) {
+        const std::int32_t value = sqlite3_column_int(statement.get(), 0);
+        ints_.insert_or_assign(std::string(key), value);
+        return value;
+    }
     if (result != SQLITE_DONE) {
         Debug::LogError("The store could not read " + Quoted(key) + ": " + sqlite3_errmsg(connection_));
+        return std::nullopt;
     }
+    ints_.insert_or_assign(std::string(key), std::nullopt);
     return std::nullopt;
 }
 
 bool KeyValueStore::Change(Statement which, std::string_view key, const std::string_view* text,
                            const std::int32_t* number) {
     ReportBackgroundErrors();
+    // After a failure nothing more of the group reaches the file.
+    if (depth_ > 0 && groupFailed_) return false;
+    if (beforeWrite_) beforeWrite_();
     const InUse statement(statements_[which]);
     BindText(statement.get(), 1, key);
     if (text) BindText(statement.get(), 2, *text);
     if (number) sqlite3_bind_int(statement.get(), 2, *number);
-    if (sqlite3_step(statement.get()) == SQLITE_DONE) return true;
-    Debug::LogError("The store could not write " + Quoted(key) + ": " + sqlite3_errmsg(connection_));
+    const int result = sqlite3_step(statement.get());
+    if (result == SQLITE_DONE) {
+        // The cache follows only what the file now holds.
+        switch (which) {
+            case kWriteText: texts_.insert_or_assign(std::string(key), std::string(*text)); break;
+            case kWriteInt: ints_.insert_or_assign(std::string(key), *number); break;
+            case kRemoveText: texts_.insert_or_assign(std::string(key), std::nullopt); break;
+            case kRemoveInt: ints_.insert_or_assign(std::string(key), std::nullopt); break;
+            default: break;
+        }
+        return true;
+    }
+    Debug::LogError("The store could not write " + Quoted(key.substr(0, 80)) + ": " + sqlite3_errmsg(connection_));
+    // SQLite may have undone more than this statement (a full disk can end the transaction).
+    ForgetCachedValues();
+    NoteWriteFailure(result);
     return false;
+}
+
+void KeyValueStore::ForgetCachedValues() {
+    texts_.clear();
+    ints_.clear();
 }
 
 bool KeyValueStore::WriteText(std::string_view key, std::string_view value) {
@@ -290,9 +545,10 @@ bool KeyValueStore::HasText(std::string_view key) { return ReadText(key).has_val
 bool KeyValueStore::HasInt(std::string_view key) { return ReadInt(key).has_value(); }
 
 bool KeyValueStore::Remove(std::string_view key) {
-    const bool text = Change(kRemoveText, key, nullptr, nullptr);
-    const bool number = Change(kRemoveInt, key, nullptr, nullptr);
-    return text && number;
+    if (!Begin()) return false;
+    Change(kRemoveText, key, nullptr, nullptr);
+    Change(kRemoveInt, key, nullptr, nullptr);
+    return Commit();
 }
 
 std::optional<std::string> KeyValueStore::ReadSecret(std::string_view key) {

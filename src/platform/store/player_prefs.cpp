@@ -65,4 +65,37 @@ void PlayerPrefs::SetSecret(std::string_view key, std::string_view value) {
     if (KeyValueStore* store = ForWriting(key)) store->WriteSecret(key, value);
 }
 
+bool PlayerPrefs::SecretUnreadable(std::string_view key) {
+    KeyValueStore* store = Current();
+    if (!store) return false;
+    const std::optional<std::string> stored = store->ReadText(key);
+    return stored && !stored->empty() && !store->ReadSecret(key);
+}
+
+std::optional<std::string> PlayerPrefs::TakeWriteFailureNotice() {
+    KeyValueStore* store = Current();
+    return store ? store->TakeWriteFailureNotice() : std::nullopt;
+}
+
+void PlayerPrefs::AfterCommit(std::function<void()> callable) {
+    if (KeyValueStore* store = Current()) store->AfterCommit(std::move(callable));
+}
+
+void PlayerPrefs::KeepLastGoodCopy() {
+    if (KeyValueStore* store = Current()) store->KeepLastGoodCopy();
+}
+
+std::optional<std::string> PlayerPrefs::ReadLastGoodText(std::string_view key) {
+    KeyValueStore* store = Current();
+    if (!store) return std::nullopt;
+    std::optional<std::vector<std::string>> values = store->ReadLastGoodTexts({std::string(key)});
+    if (!values) return std::nullopt;
+    return std::move(values->front());
+}
+
+bool PlayerPrefs::RestoreTextsFromLastGood(const std::vector<std::string>& keys) {
+    KeyValueStore* store = Current();
+    return store && store->RestoreTextsFromLastGood(keys);
+}
+
 }  // namespace engine

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -33,6 +36,18 @@ public:
     // as "" and is reported in the log.
     static std::string GetSecret(std::string_view key);
     static void SetSecret(std::string_view key, std::string_view value);
+    // Whether the stored secret under the key exists and cannot be opened (its key is lost).
+    static bool SecretUnreadable(std::string_view key);
+
+    // See KeyValueStore: the first failed write's notice for the player, once per run; a last
+    // good copy in the background; entries brought back from that copy.
+    static std::optional<std::string> TakeWriteFailureNotice();
+    // Runs the callable once the open groups are kept (at once outside a group); never when
+    // they are rolled back or no store is attached.
+    static void AfterCommit(std::function<void()> callable);
+    static void KeepLastGoodCopy();
+    static std::optional<std::string> ReadLastGoodText(std::string_view key);
+    static bool RestoreTextsFromLastGood(const std::vector<std::string>& keys);
 };
 
 }  // namespace engine

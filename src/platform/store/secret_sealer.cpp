@@ -65,6 +65,10 @@ SecretSealer::~SecretSealer() {
     if (key_) sodium_free(key_);
 }
 
+bool SecretSealer::CheckKeyFile(std::string* error) {
+    return LoadKey(error) != KeyLoad::Unusable;
+}
+
 SecretSealer::KeyLoad SecretSealer::LoadKey(std::string* error) {
     if (key_) return KeyLoad::Loaded;
     if (sodium_init() < 0) {

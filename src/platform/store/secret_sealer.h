@@ -21,6 +21,11 @@ public:
     SecretSealer(const SecretSealer&) = delete;
     SecretSealer& operator=(const SecretSealer&) = delete;
 
+    // Checks the key file when the store opens: rights wider than owner-only are narrowed, and
+    // a key file that exists but cannot be used gives false with the reason. A missing key file
+    // is fine (it is made on first use).
+    bool CheckKeyFile(std::string* error);
+
     // Creates the key file (0600) on first use. A key file that cannot be used is set aside
     // and replaced; secrets sealed under it can then no longer be opened.
     std::optional<std::string> Seal(std::string_view plain, std::string* error);

@@ -7,10 +7,11 @@ namespace engine {
 
 std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::path& database,
                                                         std::chrono::milliseconds interval,
-                                                        std::string* error) {
+                                                        const std::string& vfs, std::string* error) {
     sqlite3* connection = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(database.c_str(), &connection, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(database.c_str(), &connection, flags, vfs.empty() ? nullptr : vfs.c_str()) !=
+        SQLITE_OK) {
         if (error) *error = connection ? sqlite3_errmsg(connection) : "out of memory";
         sqlite3_close(connection);
         return nullptr;

@@ -34,7 +34,7 @@ public:
     // *error when the connection cannot be opened.
     static std::unique_ptr<WalCheckpointer> Start(const std::filesystem::path& database,
                                                   std::chrono::milliseconds interval,
-                                                  std::string* error);
+                                                  const std::string& vfs, std::string* error);
     // Joins the thread. Called after the store's connection has closed, so this thread's
     // connection is the last one and its closing folds the whole log into the database.
     ~WalCheckpointer();

@@ -1,0 +1,10 @@
+// Counts the heap allocations of the benchmark binary: every operator new is counted, on any
+// thread, so a benchmark can show how many a stretch of frames makes.
+#pragma once
+
+namespace bench_support {
+
+// Allocations made through operator new since the program started.
+long long AllocationCount();
+
+}  // namespace bench_support

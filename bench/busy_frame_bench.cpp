@@ -1,0 +1,97 @@
+// The headless frame of the busiest level, group 3 level 14, in its steady state: the birds all
+// up, the countdown running. Without the player bot, beside the goal of 15 µs a frame, with the
+// allocations the frames make; with the bot, beside the goal of 1.5 times the frame without it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+#include "allocation_count.h"
+#include "birds/busy_level_run.h"
+#include "game/player_bot.h"
+#include "platform/core/log.h"
+#include "support/temp_store.h"
+
+namespace {
+
+// The frames' time on this thread's clock: time the machine gives to other work while a frame
+// runs does not count, so a shared machine disturbs the figures less.
+double ThreadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+constexpr int kWarmUpFrames = 600;   // ten seconds: every pool has sent its birds up
+constexpr int kTimedFrames = 3600;   // the next minute
+constexpr double kFrameGoalMicroseconds = 15.0;
+constexpr double kBotGoalRatio = 1.5;
+
+struct Minute {
+    double frameMicroseconds = 0.0;
+    long long allocations = 0;
+    long long framesThatAllocate = 0;
+    int frames = 0;
+};
+
+// One level from a fresh data folder; null when it cannot start.
+std::unique_ptr<birds_test::BusyLevel> Open(const std::filesystem::path& folder, bool bot, std::string* error) {
+    std::filesystem::remove_all(folder);
+    std::unique_ptr<birds_test::BusyLevel> run = birds_test::BusyLevel::Start(folder, 1, error);
+    if (run && bot) PlayerBot::Attach(run->engine());
+    return run;
+}
+
+Minute Play(birds_test::BusyLevel& run) {
+    for (int i = 0; i < kWarmUpFrames && !run.finished(); ++i) run.Step();
+    Minute minute;
+    const long long startAllocations = bench_support::AllocationCount();
+    const double start = ThreadMicroseconds();
+    for (; minute.frames < kTimedFrames && !run.finished(); ++minute.frames) {
+        const long long before = bench_support::AllocationCount();
+        run.Step();
+        if (bench_support::AllocationCount() != before) ++minute.framesThatAllocate;
+    }
+    const double end = ThreadMicroseconds();
+    minute.allocations = bench_support::AllocationCount() - startAllocations;
+    minute.frameMicroseconds = (end - start) / std::max(minute.frames, 1);
+    return minute;
+}
+
+void BM_BusyLevelFrame(benchmark::State& state) {
+    engine::Debug::SetQuiet(true);
+    const std::filesystem::path folder = testing_support::MakeTempFolder();
+    Minute best;
+    Minute bestBot;
+    for (auto _ : state) {
+        std::string error;
+        for (bool bot : {false, true}) {
+            std::unique_ptr<birds_test::BusyLevel> run = Open(folder / "data", bot, &error);
+            if (!run) break;
+            const Minute minute = Play(*run);
+            run->Close();
+            Minute& kept = bot ? bestBot : best;
+            if (kept.frames == 0 || minute.frameMicroseconds < kept.frameMicroseconds) kept = minute;
+        }
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    state.counters["frame_us"] = best.frameMicroseconds;
+    state.counters["goal_us"] = kFrameGoalMicroseconds;
+    state.counters["allocs_per_frame"] = static_cast<double>(best.allocations) / std::max(best.frames, 1);
+    state.counters["frames_allocating"] = static_cast<double>(best.framesThatAllocate);
+    state.counters["frames"] = best.frames;
+    state.counters["bot_frame_us"] = bestBot.frameMicroseconds;
+    state.counters["bot_ratio"] = bestBot.frameMicroseconds / best.frameMicroseconds;
+    state.counters["bot_goal_ratio"] = kBotGoalRatio;
+    std::filesystem::remove_all(folder);
+    engine::Debug::SetQuiet(false);
+}
+
+}  // namespace
+
+// The quickest of three runs of each: the machine may be shared.
+BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,84 @@
+// The window's frame beside the least a frame can cost: under Xvfb with Mesa's software
+// renderer, the game's own benchmark run (--bench-frames: the busiest level played by the bot in
+// a 1280x720 window) and then a minimal OpenGL loop (featherfall_gl_loop) with the same window
+// size, object count and frame count, one after the other in the same run. Goals: the game's
+// median within 2 times the loop's, and its slowest 1% within 2 times its own median.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "app/virtual_display.h"
+#include "support/run_game.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kFrames = 600;
+
+struct FrameFigures {
+    double median = 0.0;
+    double p99 = 0.0;
+};
+
+std::optional<FrameFigures> Figures(const std::string& line) {
+    static const std::regex pattern(R"(median ([0-9.]+) ms p99 ([0-9.]+) ms)");
+    std::smatch m;
+    if (!std::regex_search(line, m, pattern)) return std::nullopt;
+    return FrameFigures{std::stod(m[1].str()), std::stod(m[2].str())};
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+    app_tests::VirtualDisplay display;
+    std::string error;
+    if (!display.Start(kWidth, kHeight, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    setenv("DISPLAY", display.name().c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    FrameFigures game;
+    FrameFigures loop;
+    double objects = 0.0;
+    double drawCalls = 0.0;
+    for (auto _ : state) {
+        const testing_support::GameRun run =
+            testing_support::RunGame({"--bench-frames", std::to_string(kFrames), "--seed", "3"});
+        const std::string line = run.LastLine();
+        const std::optional<FrameFigures> g = Figures(line);
+        std::smatch m;
+        static const std::regex drawn(R"(, ([0-9]+) objects and [0-9]+ birds drawn in the last frame with ([0-9]+) world draw calls)");
+        if (run.exitCode != 0 || !g || !std::regex_search(line, m, drawn)) {
+            state.SkipWithError(("the game's run failed: " + line + run.err.substr(run.err.size() > 500 ? run.err.size() - 500 : 0)).c_str());
+            return;
+        }
+        objects = std::stod(m[1].str());
+        drawCalls = std::stod(m[2].str());
+        const testing_support::GameRun reference = testing_support::RunProgram(
+            FF_GL_LOOP_BINARY, {std::to_string(kWidth), std::to_string(kHeight), m[1].str(), std::to_string(kFrames)});
+        const std::optional<FrameFigures> r = Figures(reference.LastLine());
+        if (reference.exitCode != 0 || !r) {
+            state.SkipWithError(("the reference loop failed: " + reference.err).c_str());
+            return;
+        }
+        game = *g;
+        loop = *r;
+    }
+    state.counters["median_ms"] = game.median;
+    state.counters["p99_ms"] = game.p99;
+    state.counters["ref_median_ms"] = loop.median;
+    state.counters["ratio"] = loop.median > 0.0 ? game.median / loop.median : 0.0;
+    state.counters["goal_ratio"] = 2.0;
+    state.counters["p99_over_median"] = game.median > 0.0 ? game.p99 / game.median : 0.0;
+    state.counters["goal_p99_over_median"] = 2.0;
+    state.counters["objects"] = objects;
+    state.counters["world_draw_calls"] = drawCalls;
+}
+
+}  // namespace
+
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,0 +1,41 @@
+// Account answers as stored texts.
+#include "accounts/account_answer.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/log.h"
+
+std::string AnswerText(const engine::Json& answer, std::string_view name) {
+    const engine::Json* member = engine::Member(answer, name);
+    if (!member) return {};
+    if (member->is_null()) return "null";
+    if (member->is_boolean()) return member->get<bool>() ? "True" : "False";
+    // Strings unchanged, numbers in their decimal JSON form; an object or array in its JSON
+    // text, since the store keeps texts only.
+    if (member->is_string()) return member->get_ref<const std::string&>();
+    return engine::DumpJson(*member);
+}
+
+std::optional<engine::Json> ReadAnswerObject(const std::string& result, std::string_view form) {
+    std::optional<engine::Json> answer = engine::ParseJson(result);
+    if (answer && answer->is_object()) return answer;
+    // The parser's reason quotes the answer, which may hold a token: it stays out of the log.
+    engine::Debug::LogError(std::string(form) + ": the server's answer is no JSON object");
+    return std::nullopt;
+}
+
+bool ReadsAsTrue(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower == "true";
+}
+
+bool StatusIsTrue(const engine::Json& answer) {
+    const engine::Json* status = engine::Member(answer, "status");
+    if (!status) return false;
+    if (status->is_boolean()) return status->get<bool>();
+    if (status->is_string()) return ReadsAsTrue(status->get_ref<const std::string&>());
+    if (status->is_number()) return status->get<double>() == 1.0;
+    return false;
+}

@@ -1,0 +1,48 @@
+// Guest sign-in.
+#include "accounts/guest.h"
+
+#include "accounts/account_answer.h"
+#include "accounts/account_server.h"
+#include "menus/error_panel.h"
+#include "menus/panel_navigator.h"
+#include "menus/error.h"
+#include "state/local_db.h"
+
+void Guest::GuestInvoker() { signIn_ = StartCoroutine(PlayAsGuest()); }
+
+engine::Routine Guest::PlayAsGuest() {
+    engine::RoutineHandle exchange = StartCoroutine(CallGuest(GuestForm(account_server::Device())));
+    co_await exchange;
+}
+
+AccountForm Guest::GuestForm(const DeviceFacts& device) {
+    AccountForm form;
+    AddDeviceFields(form, device);
+    return form;
+}
+
+engine::Routine Guest::CallGuest(AccountForm form) {
+    std::string result;
+    engine::RoutineHandle exchange = StartCoroutine(account_server::Send(std::move(form), "guest", &result));
+    co_await exchange;
+    GuestAnswered(result);
+}
+
+void Guest::GuestAnswered(const std::string& result) {
+    if (result.empty()) return;
+    const std::optional<engine::Json> answer = ReadAnswerObject(result, "Guest");
+    if (!answer) {
+        if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::Server500);
+        return;
+    }
+    LocalDB::IsLogin("1");
+    LocalDB::ApiToken(AnswerText(*answer, "api_token"));
+    LocalDB::Uuid(AnswerText(*answer, "uuid"));
+    LocalDB::Username(AnswerText(*answer, "username"));
+    LocalDB::Email(AnswerText(*answer, "email"));
+    LocalDB::Mobile(AnswerText(*answer, "mobile"));
+    LocalDB::PlayerScore(AnswerText(*answer, "totalScore"));
+    LocalDB::PasswordCheck(AnswerText(*answer, "passwordCheck"));
+    account_server::FetchProgress();
+    if (panelNavigator::Instance) panelNavigator::Instance->ShowThisPanel(PanelsType::start);
+}

@@ -1,0 +1,132 @@
+// The login panel in a real window, used as a player uses it: on a fresh device the sign-in
+// choice opens, "Log in" is clicked, a too short user name is typed and the password field is
+// clicked. The screenshot must show the user name's red state picture and message, the typed
+// text and the focused password field's outline.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "png_image.h"
+#include "support/run_game.h"
+#include "support/temp_store.h"
+#include "virtual_display.h"
+
+extern char** environ;
+
+namespace {
+
+using app_tests::Pixel;
+using app_tests::PngImage;
+
+// The window is 1280 x 720: two thirds of the menu's 1920 x 1080 reference layout.
+constexpr float kScale = 1280.0f / 1920.0f;
+int Px(float reference) { return static_cast<int>(reference * kScale); }
+
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// A box of the reference layout, in window pixels.
+Box Ref(float x, float y, float width, float height) { return Box{Px(x), Px(y), Px(x + width), Px(y + height)}; }
+
+template <class Test>
+double Fraction(const PngImage& image, const Box& box, Test test) {
+    int hits = 0;
+    int all = 0;
+    for (int y = box.y0; y < box.y1 && y < image.height; ++y) {
+        for (int x = box.x0; x < box.x1 && x < image.width; ++x) {
+            hits += test(image.At(x, y)) ? 1 : 0;
+            ++all;
+        }
+    }
+    return all == 0 ? 0.0 : static_cast<double>(hits) / all;
+}
+
+bool Red(const Pixel& p) { return p.r > 170 && p.g < 90 && p.b < 90; }
+bool Green(const Pixel& p) { return p.g > 120 && p.r < 90 && p.b < 120; }
+bool Ink(const Pixel& p) { return p.luminance() < 90; }
+bool FocusBlue(const Pixel& p) { return p.b > 180 && p.r < 90 && p.g > 80 && p.g < 150; }
+
+// Runs xdotool with the arguments on the display; its exit code.
+int Xdotool(const std::string& display, std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    std::vector<char*> raw;
+    for (std::string& a : args) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    std::vector<std::string> env{"DISPLAY=" + display};
+    std::vector<char*> rawEnv;
+    for (std::string& e : env) rawEnv.push_back(e.data());
+    rawEnv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, raw.data(), rawEnv.data()) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(LoginPanelWindowTest, ATooShortUserNameShowsItsRedStateInTheWindow) {
+    app_tests::VirtualDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(1280, 720, &error)) << error;
+    setenv("DISPLAY", display.name().c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    const std::filesystem::path folder = testing_support::MakeTempFolder();
+    const std::string shot = (folder / "login.png").string();
+    testing_support::GameRun run;
+    // Seven seconds of menu at 60 frames a second; the player's input comes well before the end.
+    std::thread game([&] {
+        run = testing_support::RunGame({"--data-dir", (folder / "data").string(), "--frames", "420", "--screenshot", shot});
+    });
+    // The sign-in choice's "Log in" (centre, 110 above the middle), then the user name field of
+    // the login panel (its box 690..1450 x 260..350), then the password field below it.
+    const std::string login[] = {std::to_string(Px(960)), std::to_string(Px(430))};
+    const std::string name[] = {std::to_string(Px(1070)), std::to_string(Px(305))};
+    const std::string password[] = {std::to_string(Px(1070)), std::to_string(Px(455))};
+    // "type" takes the rest of its command line as the text, so the last click is a command of its own.
+    const int typed = Xdotool(display.name(), {"search", "--sync", "--name", "Featherfall", "sleep", "1.5",
+                                               "mousemove", "--window", "%1", login[0], login[1], "click", "1",
+                                               "sleep", "0.5", "mousemove", "--window", "%1", name[0], name[1],
+                                               "click", "1", "sleep", "0.3", "type", "--window", "%1", "--delay",
+                                               "60", "ab"});
+    const int clicked = Xdotool(display.name(), {"search", "--name", "Featherfall", "sleep", "0.3", "mousemove",
+                                                 "--window", "%1", password[0], password[1], "click", "1"});
+    game.join();
+    ASSERT_EQ(typed, 0) << "xdotool (scripts/deps installs it) could not drive the window";
+    ASSERT_EQ(clicked, 0);
+    ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+
+    PngImage image;
+    ASSERT_TRUE(app_tests::ReadPng(shot, &image, &error)) << error;
+    ASSERT_EQ(image.width, 1280);
+    // The user name row spans 360..1560 from 260 down; its state picture sits at 1480..1550 x
+    // 270..340, a red disc with a white cross, and nothing green.
+    const Box state = Ref(1480, 270, 70, 70);
+    EXPECT_GT(Fraction(image, state, Red), 0.45);
+    EXPECT_LT(Fraction(image, state, Green), 0.01);
+    // The message line under the field, in red letters.
+    EXPECT_GT(Fraction(image, Ref(698, 356, 760, 50), Red), 0.01);
+    // The typed "ab" in dark letters on the white field.
+    EXPECT_GT(Fraction(image, Ref(705, 295, 70, 45), Ink), 0.08);
+    // The password field has the focus: its outline (686..1454 x 406..504) is drawn blue, the
+    // user name's is not.
+    EXPECT_GT(Fraction(image, Ref(686, 406, 768, 4), FocusBlue), 0.5);
+    EXPECT_LT(Fraction(image, Ref(686, 256, 768, 4), FocusBlue), 0.05);
+    // The password's state picture stays hidden: nothing has been typed there.
+    EXPECT_LT(Fraction(image, Ref(1480, 420, 70, 70), Red), 0.01);
+
+    // The picture stays in the build folder for a person to look at.
+    std::error_code copyError;
+    std::filesystem::copy_file(shot, std::filesystem::path(FF_BUILD_DIR) / "login_panel_screenshot.png",
+                               std::filesystem::copy_options::overwrite_existing, copyError);
+    if (!HasFailure()) std::filesystem::remove_all(folder);
+}
