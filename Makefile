@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test bench play clean
+.PHONY: all deps configure build test bench soak play clean
 
 all: build
 
@@ -21,6 +21,11 @@ test: build
 bench: build
 	@$(BUILD)/featherfall_bench
 	@$(BUILD)/featherfall_server_bench
+	@$(BUILD)/featherfall_storage_bench
+
+# Ten minutes of steady mixed load on PostgreSQL at 1,000,000 accounts: memory and p99 stay flat.
+soak: build
+	@$(BUILD)/featherfall_storage_bench --soak
 
 play: build
 	@bash scripts/play $(BUILD)

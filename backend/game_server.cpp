@@ -178,6 +178,9 @@ void GameServer::Routes() {
       SendJson(res, fn(service_, form, req.remote_addr));
     });
   }
+  // The advertising, analytics and push services beside the game's exchanges.
+  services_ = std::make_unique<ServiceEndpoints>(settings_);
+  services_->Register(*http_);
   // A cheap answer for health checks and for measuring the HTTP layer on its own.
   http_->Get("/health", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("{\"status\":true}", "application/json");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game_service.h"
+#include "service_endpoints.h"
 
 namespace httplib {
 class Server;
@@ -30,6 +31,7 @@ class GameServer {
   bool IsRunning() const;
 
   GameService& Service() { return service_; }
+  ServiceEndpoints& Services() { return *services_; }
 
  private:
   void Routes();
@@ -39,6 +41,7 @@ class GameServer {
   const EndpointTable& endpoints_;
   GameService service_;
   std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<ServiceEndpoints> services_;
   std::mutex logMutex_;
   int listenSocket_ = -1;
 };

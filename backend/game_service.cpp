@@ -332,9 +332,9 @@ Reply GameService::LevelScores(const Form& form) {
   if (!auth.account) return auth.refusal;
   auto p = storage_.LoadProgress(auth.account->id);
   Reply r;
-  // Nothing uploaded yet: the game keeps what it has.
+  // Nothing uploaded yet: the game keeps what it has and sends it (said apart from a refusal).
   if (!p) {
-    r.body = {{"status", false}, {"message", "No progress is stored for this account yet"}};
+    r.body = {{"status", false}, {"progressStored", false}, {"message", "No progress is stored for this account yet"}};
     return r;
   }
   r.body = {{"status", true},

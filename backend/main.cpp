@@ -10,6 +10,7 @@
 
 #include "game_server.h"
 #include "mailer.h"
+#include "service_endpoints.h"
 #include "settings.h"
 #include "storage_factory.h"
 
@@ -24,6 +25,7 @@ int Fail(const std::string& why) {
 
 int main(int argc, char** argv) {
   using namespace backend;
+  if (argc > 1 && std::string(argv[1]) == "post-push") return RunPostPushCommand(argc - 1, argv + 1);
   std::string error;
   bool help = false;
   auto settings = ParseCommandLine(argc, argv, &error, &help);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "postgres_storage.h"
 #include "sqlite_storage.h"
 
 namespace backend {
@@ -11,7 +12,7 @@ namespace backend {
 std::unique_ptr<Storage> MakeStorage(const Settings& settings) {
   const int connections = std::clamp(settings.workers, 2, 64);
   if (!settings.database.empty())
-    throw std::runtime_error("PostgreSQL is not built into this server");
+    return std::make_unique<PostgresStorage>(settings.database, connections);
   return std::make_unique<SqliteStorage>(settings.dataDir / "featherfall.db", connections);
 }
 

@@ -8,6 +8,7 @@
 #include "game/mission_start.h"
 #include "platform/core/time.h"
 #include "platform/core/log.h"
+#include "support/offline_server.h"
 #include "support/temp_store.h"
 
 namespace {
@@ -19,7 +20,8 @@ void BM_HeadlessLevelMinute(benchmark::State& state) {
         state.PauseTiming();
         std::string error;
         std::filesystem::remove_all(folder / "data");
-        auto session = GameSession::Start(SessionSettings{(folder / "data").string(), 1}, &error);
+        auto session = GameSession::Start(
+            SessionSettings{(folder / "data").string(), 1, FF_CONTENT_DIR, testing_support::OfflineServerUrl()}, &error);
         if (!session) {
             state.SkipWithError(error.c_str());
             break;

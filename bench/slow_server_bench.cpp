@@ -1,4 +1,4 @@
-// Frame times of a headless level while ten progress uploads wait on a game server that
+// Frame times of a headless level while ten upload exchanges wait on a game server that
 // answers only after 2 s, side by side with the same level without network. The frame must not
 // notice the exchanges: its worst, 99th percentile and mean are reported for both, on the wall
 // clock and on the frame thread's own processor clock (which a busy machine's preemptions do
@@ -21,6 +21,7 @@
 #include "server/level_scores.h"
 #include "server/server_communications.h"
 #include "state/local_db.h"
+#include "support/offline_server.h"
 #include "support/temp_store.h"
 
 namespace {
@@ -89,8 +90,8 @@ void LevelFrames(benchmark::State& state, bool uploads) {
         std::filesystem::remove_all(folder / "data");
         std::string error;
         SessionSettings settings{(folder / "data").string(), 1};
-        // Without network: nothing listens where the game would send.
-        settings.serverUrl = server ? server->api() : "http://127.0.0.1:9/api";
+        // Without network: the port the game sends to refuses every connection.
+        settings.serverUrl = server ? server->api() : testing_support::OfflineServerUrl();
         auto session = GameSession::Start(settings, &error);
         if (!session) {
             state.SkipWithError(error.c_str());
@@ -106,7 +107,15 @@ void LevelFrames(benchmark::State& state, bool uploads) {
             LocalDB::IsLogin("1");
             LocalDB::Uuid("bench-uuid");
             LocalDB::ApiToken("bench-token");
-            for (int i = 0; i < kUploads; ++i) LevelScores::Instance->CallSetScore(false);
+            // The game keeps one upload in flight; the frame's cost of many exchanges at once is
+            // measured with ten upload forms sent side by side.
+            for (int i = 0; i < kUploads; ++i) {
+                engine::HttpForm form;
+                form.AddField("uuid", LocalDB::Uuid());
+                form.AddField("api_token", LocalDB::ApiToken());
+                form.AddField("totalScore", static_cast<long long>(i));
+                LevelScores::Instance->StartCoroutine(LevelScores::Instance->CallSetScore(std::move(form), nullptr));
+            }
         }
         for (int frame = 0; frame < kFrames; ++frame) {
             const auto start = std::chrono::steady_clock::now();

@@ -117,6 +117,7 @@ void LevelOfWrites(benchmark::State& state) {
     state.counters["worst_write_us"] = worstMicros;
     state.counters["mean_write_us"] = writes ? totalMicros / static_cast<double>(writes) : 0.0;
     state.counters["checkpoints"] = static_cast<double>(store->CheckpointPasses());
+    state.counters["log_restarts"] = static_cast<double>(store->LogRestarts());
     state.SetItemsProcessed(writes);
 }
 BENCHMARK(LevelOfWrites)->Arg(2000)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);

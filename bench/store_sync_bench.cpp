@@ -1,7 +1,8 @@
-// Where the store's disk flushes happen: a level's worth of writes with the checkpointer kept
-// busy, through a VFS that counts every sync by the thread that asks for it. Counters: the
-// syncs on the thread that writes (the frame's thread) and on every other thread (the store's
-// background threads). The goal is none on the frame's thread.
+// Where the store's disk flushes happen: levels of writes with the checkpointer kept busy and
+// a quiet spell between levels (when the log, grown past its restart size, is started over),
+// through a VFS that counts every sync by the thread that asks for it. Counters: the syncs on
+// the thread that writes (the frame's thread) and on every other thread (the store's
+// background threads), and the log restarts. The goal is none on the frame's thread.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -16,6 +17,7 @@
 #include <stdlib.h>
 
 #include "platform/store/key_value_store.h"
+#include "platform/store/wal_checkpointer.h"
 
 namespace {
 
@@ -104,16 +106,19 @@ void SyncsPerThread(benchmark::State& state) {
         frameSyncs = 0;
         otherSyncs = 0;
         for (auto _ : state) {
-            for (int i = 0; i < 2000; ++i) {
+            for (int i = 0; i < 5000; ++i) {
                 benchmark::DoNotOptimize(opening.store->WriteText(i % 2 ? "CurrentTime" : "KilledPigeon", std::to_string(i)));
                 ++writes;
                 // A frame's pause now and then, so that the checkpointer restarts the log meanwhile.
                 if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
+            // Between levels: the store is quiet long enough for the log to start over.
+            std::this_thread::sleep_for(engine::WalCheckpointer::kQuietTime * 2);
         }
         state.counters["frame_thread_syncs"] = static_cast<double>(frameSyncs.load());
         state.counters["background_syncs"] = static_cast<double>(otherSyncs.load());
         state.counters["checkpoints"] = static_cast<double>(opening.store->CheckpointPasses());
+        state.counters["log_restarts"] = static_cast<double>(opening.store->LogRestarts());
     }
     state.SetItemsProcessed(writes);
     std::filesystem::remove_all(folder);

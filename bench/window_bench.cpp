@@ -34,13 +34,10 @@ std::optional<FrameFigures> Figures(const std::string& line) {
 void BM_WindowFrame(benchmark::State& state) {
     app_tests::VirtualDisplay display;
     std::string error;
-    if (!display.Start(kWidth, kHeight, &error)) {
+    if (!display.StartForGame(kWidth, kHeight, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    setenv("DISPLAY", display.name().c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     FrameFigures game;
     FrameFigures loop;
     double objects = 0.0;

@@ -27,6 +27,8 @@ endforeach()
 if(TARGET test_accounts AND TARGET featherfall-server)
   add_dependencies(test_accounts featherfall-server)
   target_compile_definitions(test_accounts PRIVATE FF_SERVER_BINARY="$<TARGET_FILE:featherfall-server>")
+  # The full-disk shim of the save tests, for the sign-in's store groups.
+  target_sources(test_accounts PRIVATE ${CMAKE_SOURCE_DIR}/tests/save/budget_vfs.cpp)
 endif()
 # The exchange tests run real HTTP servers on 127.0.0.1 (Debian's cpp-httplib is a library).
 if(TARGET test_server)

@@ -66,21 +66,17 @@ void Account::ProfileAnswered(const std::string& result) {
         return;
     }
     LocalDB::IsLogin("1");
-    LocalDB::ApiToken(AnswerText(*answer, "api_token"));
-    LocalDB::Uuid(AnswerText(*answer, "uuid"));
-    LocalDB::Username(AnswerText(*answer, "username"));
-    LocalDB::Email(AnswerText(*answer, "email"));
-    LocalDB::Mobile(AnswerText(*answer, "mobile"));
-    LocalDB::PlayerScore(AnswerText(*answer, "totalScore"));
-    LocalDB::PasswordCheck(AnswerText(*answer, "passwordCheck"));
+    StoreAccountIdentity(*answer);
     if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::infoRegistered);
 }
 
 void Account::SignOut() {
-    if (panelNavigator::Instance) panelNavigator::Instance->ShowThisPanel(PanelsType::LoginPanel);
-    if (Initializer::Instance) {
-        Initializer::Instance->MakeDefaultFields();
-    } else {
-        engine::Debug::LogError("Account: no Initializer to write the signed-out defaults");
+    // The defaults are one store group: a sign-out the device could not keep leaves the player
+    // signed in on this panel (the save notice says why), never half signed out.
+    if (Initializer::Instance && !Initializer::Instance->MakeDefaultFields()) {
+        engine::Debug::LogError("Account: the sign-out could not be stored; the player stays signed in");
+        return;
     }
+    if (panelNavigator::Instance) panelNavigator::Instance->ShowThisPanel(PanelsType::LoginPanel);
+    if (!Initializer::Instance) engine::Debug::LogError("Account: no Initializer to write the signed-out defaults");
 }

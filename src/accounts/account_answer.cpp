@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/core/log.h"
+#include "state/local_db.h"
 
 std::string AnswerText(const engine::Json& answer, std::string_view name) {
     const engine::Json* member = engine::Member(answer, name);
@@ -38,4 +39,14 @@ bool StatusIsTrue(const engine::Json& answer) {
     if (status->is_string()) return ReadsAsTrue(status->get_ref<const std::string&>());
     if (status->is_number()) return status->get<double>() == 1.0;
     return false;
+}
+
+void StoreAccountIdentity(const engine::Json& answer) {
+    LocalDB::ApiToken(AnswerText(answer, "api_token"));
+    LocalDB::Uuid(AnswerText(answer, "uuid"));
+    LocalDB::Username(AnswerText(answer, "username"));
+    LocalDB::Email(AnswerText(answer, "email"));
+    LocalDB::Mobile(AnswerText(answer, "mobile"));
+    LocalDB::PlayerScore(AnswerText(answer, "totalScore"));
+    LocalDB::PasswordCheck(AnswerText(answer, "passwordCheck"));
 }

@@ -16,6 +16,10 @@ std::string AnswerText(const engine::Json& answer, std::string_view name);
 // object, so that nothing of a broken answer is stored.
 std::optional<engine::Json> ReadAnswerObject(const std::string& result, std::string_view form);
 
+// Stores the identity a sign-in or profile answer carries: the token, uuid, user name, e-mail,
+// mobile, total score and whether the account has a password.
+void StoreAccountIdentity(const engine::Json& answer);
+
 // Whether a stored or sent boolean text ("True", "false", ...) reads as true; any other text
 // is false.
 bool ReadsAsTrue(std::string_view text);

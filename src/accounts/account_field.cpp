@@ -20,15 +20,15 @@ const engine::Color kMessageColor = engine::Color::FromRgb(0xB3261E);
 
 }  // namespace
 
-CheckInput& BuildAccountField(engine::Scene& scene, engine::GameObject& parent, const AccountFieldSpec& spec,
+CheckInput& BuildAccountField(engine::Scene& scene, engine::GameObject& parent, const AccountFieldLayout& layout,
                               const engine::Vector2& offset) {
     const float width = kLabelWidth + kFieldWidth + kStateSize + 40.0f;
-    engine::GameObject& row = ui::CreateElement(scene, spec.name, parent, {0.5f, 0.0f}, offset,
+    engine::GameObject& row = ui::CreateElement(scene, layout.name, parent, {0.5f, 0.0f}, offset,
                                                 {width, kAccountFieldHeight});
 
     engine::GameObject& label = ui::CreateElement(scene, "Label", row, {0.0f, 0.0f}, {0.0f, 0.0f},
                                                   {kLabelWidth, kFieldHeight});
-    ui::AddText(label, spec.label, 40, kLabelColor, engine::TextAnchor::MiddleLeft).fontStyle = engine::FontStyle::Bold;
+    ui::AddText(label, layout.label, 40, kLabelColor, engine::TextAnchor::MiddleLeft).fontStyle = engine::FontStyle::Bold;
 
     // The outline is a slightly larger plate behind the white field; its colour shows focus.
     engine::GameObject& outline = ui::CreateElement(scene, "Outline", row, {0.0f, 0.0f}, {kLabelWidth - 4.0f, -4.0f},
@@ -37,14 +37,14 @@ CheckInput& BuildAccountField(engine::Scene& scene, engine::GameObject& parent, 
     engine::GameObject& box = ui::CreateElement(scene, "Input", outline, {0.5f, 0.5f}, {0.0f, 0.0f}, {kFieldWidth, kFieldHeight});
     ui::AddImage(box, "");
     engine::InputField& field = box.AddComponent<engine::InputField>();
-    field.contentType = spec.masked ? engine::InputContentType::Password : engine::InputContentType::Standard;
+    field.contentType = layout.masked ? engine::InputContentType::Password : engine::InputContentType::Standard;
     field.characterLimit = 60;
     engine::GameObject& shown = ui::CreateElement(scene, "Text", box);
     shown.GetComponent<engine::RectTransform>()->Stretch(24.0f, 0.0f, 24.0f, 0.0f);
     field.textComponent = &ui::AddText(shown, "", 40, engine::Color::Black(), engine::TextAnchor::MiddleLeft);
     engine::GameObject& placeholder = ui::CreateElement(scene, "Placeholder", box);
     placeholder.GetComponent<engine::RectTransform>()->Stretch(24.0f, 0.0f, 24.0f, 0.0f);
-    field.placeholder = &ui::AddText(placeholder, spec.placeholder, 40, engine::Color::FromRgb(0x9A9A9A),
+    field.placeholder = &ui::AddText(placeholder, layout.placeholder, 40, engine::Color::FromRgb(0x9A9A9A),
                                      engine::TextAnchor::MiddleLeft);
     FieldLook& look = box.AddComponent<FieldLook>();
     look.field = &field;
@@ -62,7 +62,7 @@ CheckInput& BuildAccountField(engine::Scene& scene, engine::GameObject& parent, 
     engine::Text& messageText = ui::AddText(message, "", 30, kMessageColor, engine::TextAnchor::MiddleLeft);
 
     CheckInput& check = row.AddComponent<CheckInput>();
-    check.inputType = spec.kind;
+    check.inputType = layout.kind;
     check.input = &field;
     check.result = &messageText;
     check.validShowState = &stateImage;

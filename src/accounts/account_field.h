@@ -14,7 +14,7 @@ class CheckInput;
 inline constexpr const char* kSpriteStateAlert = "StateAlert";
 inline constexpr const char* kSpriteStateCorrect = "StateCorrect";
 
-struct AccountFieldSpec {
+struct AccountFieldLayout {
     std::string name;      // object name of the row, e.g. "Username"
     std::string label;     // what the player reads beside the field
     std::string placeholder;
@@ -23,7 +23,7 @@ struct AccountFieldSpec {
 };
 
 // The row is placed with its top centre at `offset` below the top centre of `parent`.
-CheckInput& BuildAccountField(engine::Scene& scene, engine::GameObject& parent, const AccountFieldSpec& spec,
+CheckInput& BuildAccountField(engine::Scene& scene, engine::GameObject& parent, const AccountFieldLayout& layout,
                               const engine::Vector2& offset);
 
 // Height of a row, message line included, in reference pixels.

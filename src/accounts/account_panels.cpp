@@ -56,19 +56,19 @@ engine::Button& AddSendButton(SceneContext& ctx, engine::GameObject& parent, std
 }
 
 // Fields stacked from `top` down, in the order given.
-std::vector<CheckInput*> AddFields(SceneContext& ctx, engine::GameObject& parent, const std::vector<AccountFieldSpec>& specs,
+std::vector<CheckInput*> AddFields(SceneContext& ctx, engine::GameObject& parent, const std::vector<AccountFieldLayout>& layouts,
                                    float top) {
     std::vector<CheckInput*> fields;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        fields.push_back(&BuildAccountField(ctx.scene, parent, specs[i], {0.0f, top + kAccountFieldHeight * static_cast<float>(i)}));
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        fields.push_back(&BuildAccountField(ctx.scene, parent, layouts[i], {0.0f, top + kAccountFieldHeight * static_cast<float>(i)}));
     }
     return fields;
 }
 
-const AccountFieldSpec kUsername{"Username", "User name", "3 to 50 characters", Kind::username, false};
-const AccountFieldSpec kEmail{"Email", "E-mail", "name@example.com", Kind::email, false};
-const AccountFieldSpec kMobile{"Mobile", "Mobile", "at least 11 characters", Kind::mobile, false};
-const AccountFieldSpec kPassword{"Password", "Password", "8 characters or more", Kind::currentpassword, true};
+const AccountFieldLayout kUsername{"Username", "User name", "3 to 50 characters", Kind::username, false};
+const AccountFieldLayout kEmail{"Email", "E-mail", "name@example.com", Kind::email, false};
+const AccountFieldLayout kMobile{"Mobile", "Mobile", "at least 11 characters", Kind::mobile, false};
+const AccountFieldLayout kPassword{"Password", "Password", "8 characters or more", Kind::currentpassword, true};
 
 // The sign-in ways, side by side under the page's welcome; the page's other ways in (playing
 // without an account) come from the menu's own builder.

@@ -36,13 +36,7 @@ void Guest::GuestAnswered(const std::string& result) {
         return;
     }
     LocalDB::IsLogin("1");
-    LocalDB::ApiToken(AnswerText(*answer, "api_token"));
-    LocalDB::Uuid(AnswerText(*answer, "uuid"));
-    LocalDB::Username(AnswerText(*answer, "username"));
-    LocalDB::Email(AnswerText(*answer, "email"));
-    LocalDB::Mobile(AnswerText(*answer, "mobile"));
-    LocalDB::PlayerScore(AnswerText(*answer, "totalScore"));
-    LocalDB::PasswordCheck(AnswerText(*answer, "passwordCheck"));
+    StoreAccountIdentity(*answer);
     account_server::FetchProgress();
     if (panelNavigator::Instance) panelNavigator::Instance->ShowThisPanel(PanelsType::start);
 }

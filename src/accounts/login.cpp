@@ -56,13 +56,7 @@ void Login::LoginAnswered(const std::string& result) {
         if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::Server500);
         return;
     }
-    LocalDB::ApiToken(AnswerText(*answer, "api_token"));
-    LocalDB::Uuid(AnswerText(*answer, "uuid"));
-    LocalDB::Username(AnswerText(*answer, "username"));
-    LocalDB::Email(AnswerText(*answer, "email"));
-    LocalDB::Mobile(AnswerText(*answer, "mobile"));
-    LocalDB::PasswordCheck(AnswerText(*answer, "passwordCheck"));
-    LocalDB::PlayerScore(AnswerText(*answer, "totalScore"));
+    StoreAccountIdentity(*answer);
     const engine::Json* run = engine::Member(*answer, "run");
     LocalDB::TotalApplicationRun(engine::JsonAsInt(run));
     account_server::FetchProgress();

@@ -60,7 +60,8 @@ LevelTrialResult PlayLevelTrial(const LevelTrial& trial, const std::filesystem::
     LevelTrialResult result;
     std::error_code ignored;
     std::filesystem::remove_all(dataFolder, ignored);
-    std::unique_ptr<GameSession> session = GameSession::Start(SessionSettings{dataFolder.string(), seed}, &result.error);
+    std::unique_ptr<GameSession> session = GameSession::Start(
+        SessionSettings{dataFolder.string(), seed, FF_CONTENT_DIR, trial.serverUrl}, &result.error);
     if (!session) return result;
     engine::Engine& engine = session->engine();
     PlayerBot::Attach(engine, trial.skill);

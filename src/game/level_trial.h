@@ -18,6 +18,7 @@ struct LevelTrial {
     // this (at least the target), which settles a win, since a level that meets its targets is
     // won when its clock runs out; a loss still plays the whole clock.
     float stopWhenKillsReach = 0.0f;
+    std::string serverUrl;  // empty: the game server the content names
 };
 
 struct LevelTrialResult {

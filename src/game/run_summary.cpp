@@ -5,7 +5,10 @@
 
 #include "kinds/bird_table.h"
 #include "platform/core/scene.h"
+#include "platform/core/engine.h"
 #include "platform/data/int_parse.h"
+#include "platform/sdk/firebase.h"
+#include "platform/sdk/metrix.h"
 #include "state/local_db.h"
 #include "weapons/gun_manager.h"
 
@@ -44,5 +47,18 @@ std::string RunSummary(const std::string& result, unsigned long long frames) {
     summary["frames"] = frames;
     summary["saved"] = LocalDB::GameSaved();
     summary["signedIn"] = LocalDB::IsLogin() == "1";
+    // Analytics events of this run: by event name in the first service, by slug in the second.
+    nlohmann::ordered_json named = nlohmann::ordered_json::object();
+    nlohmann::ordered_json slugs = nlohmann::ordered_json::object();
+    if (engine::Engine* engine = engine::Engine::TryCurrent()) {
+        if (auto* firebase = engine->FindSystem<engine::sdk::Firebase>()) {
+            for (const auto& [name, count] : firebase->logged()) named[name] = count;
+        }
+        if (auto* metrix = engine->FindSystem<engine::sdk::Metrix>()) {
+            for (const auto& [slug, count] : metrix->recorded()) slugs[slug] = count;
+        }
+    }
+    summary["analytics"] = named;
+    summary["analyticsSlugs"] = slugs;
     return summary.dump();
 }

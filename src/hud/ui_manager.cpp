@@ -97,9 +97,9 @@ bool UIManager::AnswerBackKey() {
 void UIManager::RefreshAmmo() {
     // The counts follow from the document's text alone: the same text shows the same counts,
     // without parsing it four times over.
-    const std::string guns = LocalDB::GunsInfo();
-    if (ammoShown_ && guns == ammoSource_) return;
-    ammoSource_ = guns;
+    LocalDB::GunsInfoInto(&ammoRead_);
+    if (ammoShown_ && ammoRead_ == ammoSource_) return;
+    ammoSource_ = ammoRead_;
     ammoShown_ = true;
     Show(GunAmmu_Colt, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::colt)));
     Show(GunAmmu_Shotgun, std::to_string(LocalDB::ReturnCurrentGunAmmu(gunType::shotgun)));

@@ -74,5 +74,6 @@ private:
     // The gun document's text the ammunition shown was worked out from: each refresh reads the
     // document afresh and works the four counts out again only when its text has changed.
     std::string ammoSource_;
+    std::string ammoRead_;  // the document as read by this refresh; kept for its capacity
     bool ammoShown_ = false;
 };

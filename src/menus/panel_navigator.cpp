@@ -239,11 +239,16 @@ void panelNavigator::OpenThisLink(std::string label) {
     engine::Device::OpenURL(address);
 }
 
+engine::StaticEvent<> panelNavigator::OnAdmobCalled;
+
 void panelNavigator::AdmobCaller() {
-    // No advertising service is part of this build yet: the player hears that no video can be
-    // had right now instead of waiting for one.
-    engine::Debug::LogWarning("panelNavigator.AdmobCaller: no rewarded video service");
-    if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::AdsNotAvailable);
+    // The rewarded-video service sits above the menus and listens for the player's request.
+    if (OnAdmobCalled.Count() == 0) {
+        engine::Debug::LogWarning("panelNavigator.AdmobCaller: no rewarded video service");
+        if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::AdsNotAvailable);
+        return;
+    }
+    OnAdmobCalled.Raise();
 }
 
 void panelNavigator::Quit() {

@@ -56,6 +56,8 @@ public:
     void OpenThisLink(std::string label);
     // The player asks for a rewarded video.
     void AdmobCaller();
+    // Raised by AdmobCaller: the player asks for a rewarded video.
+    static engine::StaticEvent<> OnAdmobCalled;
     // Starts the upload of the progress, then ends the game without waiting for it.
     void Quit();
 

@@ -11,7 +11,8 @@ ContentLoad LoadGameContent(const std::filesystem::path& folder) {
         !LoadPanelCatalog(folder / "panels.json", &content.panels, &error) ||
         !LoadFirearmCatalog(folder / "firearms.json", &content.firearms, &error) ||
         !LoadBirdsContent(folder / "birds.json", &content.birds, &error) ||
-        !LoadEndpointCatalog(folder / "endpoints.json", &content.endpoints, &error)) {
+        !LoadEndpointCatalog(folder / "endpoints.json", &content.endpoints, &error) ||
+        !LoadServicesContent(folder / "services.json", &content.services, &error)) {
         load.error = error;
         return load;
     }

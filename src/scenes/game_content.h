@@ -12,6 +12,7 @@
 #include "menus/panel_catalog.h"
 #include "menus/sound_catalog.h"
 #include "server/endpoint_catalog.h"
+#include "services/services_content.h"
 #include "weapons/weapon_catalog.h"
 
 struct GameContent {
@@ -21,6 +22,7 @@ struct GameContent {
     PanelCatalog panels;
     BirdsContent birds;
     FirearmCatalog firearms;
+    ServicesContent services;
     EndpointCatalog endpoints;
     // The fixed web pages are the game server's own unless panels.json names another site.
     bool webSiteFollowsServer = false;

@@ -8,6 +8,8 @@
 #include "weapons/first_run.h"
 #include "weapons/menu_weapons.h"
 #include "scenes/scene_parts.h"
+#include "services/leaderboard_builder.h"
+#include "services/services_builder.h"
 
 void RegisterGameScenes(const GameContent& content) {
     engine::Engine& engine = engine::Engine::Current();
@@ -16,8 +18,10 @@ void RegisterGameScenes(const GameContent& content) {
         // First of all: the first run writes the defaults every later component reads.
         BuildInitializer(ctx);
         BuildMenuStartup(ctx);
+        BuildMenuServices(ctx);
         BuildMenuUi(ctx);
         BuildMenuAccounts(ctx);
+        BuildMenuLeaderboard(ctx);
         BuildMenuServer(ctx);
         BuildMenuWeapons(ctx);
         BuildMenuSelection(ctx);

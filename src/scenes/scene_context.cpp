@@ -6,4 +6,4 @@
 SceneContext::SceneContext(engine::Scene& sceneToBuild, const GameContent& loaded)
     : scene(sceneToBuild),
       content{loaded.levels, loaded.weapons, loaded.sounds, loaded.panels, loaded.birds, loaded.firearms,
-              loaded.endpoints} {}
+              loaded.endpoints, loaded.services} {}

@@ -17,6 +17,7 @@ struct PanelCatalog;
 struct BirdsContent;
 struct FirearmCatalog;
 struct EndpointCatalog;
+struct ServicesContent;
 class panelNavigator;
 class GameState;
 class SenceManager;
@@ -31,6 +32,7 @@ struct SceneContent {
     const BirdsContent& birds;
     const FirearmCatalog& firearms;
     const EndpointCatalog& endpoints;
+    const ServicesContent& services;
 };
 
 struct SceneContext {

@@ -15,8 +15,8 @@ void GroupSelectPanel::OnEnable() {
     CurrentGroup = StoredGroupNumber(static_cast<int>(AllGroupImages.size()));
     ShowThisGroupInfo(CurrentGroup);
     LocalDB::OnUIChanged.Add(this, &GroupSelectPanel::OnUIChange);
-    MetrixTracher::CallClickPlayButtonSlugEvent();
-    FirebaseNotificationController::LogClickOnPlayButtonEvent();
+    if (MetrixTracher::Instance) MetrixTracher::Instance->CallClickPlayButtonSlugEvent();
+    if (FirebaseNotificationController::Instance) FirebaseNotificationController::Instance->LogClickOnPlayButtonEvent();
     Config::CheckCameraPermission();
 }
 

@@ -59,8 +59,8 @@ void LevelSelectPanel::ShowGroupLevelInfo(int GroupNo) {
         }
     }
     if (GroupNo == kCrowGroup) {
-        MetrixTracher::CallCrowLevelSlugEvent();
-        FirebaseNotificationController::LogClickOnCrowLevel();
+        if (MetrixTracher::Instance) MetrixTracher::Instance->CallCrowLevelSlugEvent();
+        if (FirebaseNotificationController::Instance) FirebaseNotificationController::Instance->LogClickOnCrowLevel();
     }
 }
 

@@ -56,7 +56,15 @@ std::string ConvertToStandardString(const std::string& str) {
 DownloadReading ReadDownloadAnswer(const std::string& body) {
     DownloadReading reading;
     const std::optional<Json> answer = engine::ParseJson(body);
-    if (!answer || !answer->is_object() || !IsJsonTrue(engine::Member(*answer, "status"))) return reading;
+    if (!answer || !answer->is_object()) return reading;
+    if (!IsJsonTrue(engine::Member(*answer, "status"))) {
+        const Json* status = engine::Member(*answer, "status");
+        const Json* stored = engine::Member(*answer, "progressStored");
+        if (status && status->is_boolean() && stored && stored->is_boolean() && !stored->get<bool>()) {
+            reading.kind = DownloadReading::Kind::NothingStored;
+        }
+        return reading;
+    }
     reading.kind = DownloadReading::Kind::Malformed;
     DownloadedProgress& p = reading.progress;
     if (!IndexMember(*answer, "currentLevelIndex", 15, &p.LevelNo, &reading.reason) ||

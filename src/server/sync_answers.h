@@ -16,6 +16,8 @@ struct DownloadReading {
     enum class Kind {
         Apply,         // "status" true and every member good: store `progress`
         NotConfirmed,  // "status" is not true: no change, no message
+        NothingStored, // "status" false and "progressStored" false: the server holds no progress
+                       // for the account yet, so the device's progress is the account's
         Malformed,     // "status" true but a member is missing or of the wrong form
     };
     Kind kind = Kind::NotConfirmed;

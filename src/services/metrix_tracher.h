@@ -1,11 +1,39 @@
-// MetrixTracher: the second analytics service's tracked actions. Each call reports one action
-// by its slug; until the service's uploader exists, a call writes a log line naming the slug.
+// MetrixTracher: reports the four tracked actions to the second analytics service, each as an
+// event identified by its slug. One instance lives for the whole run; on its first frame it
+// configures the service (event cap, upload period, session timeout, push identifiers).
 #pragma once
 
-class MetrixTracher {
+#include <cstdint>
+#include <string>
+
+#include "platform/core/component.h"
+
+class MetrixTracher : public engine::Component {
 public:
-    // The player opened the group selection ("playButtonclickSlug").
-    static void CallClickPlayButtonSlugEvent();
-    // The player looked at the crows' group of levels ("crowLevelClickSlug").
-    static void CallCrowLevelSlugEvent();
+    static MetrixTracher* Instance;
+
+    std::string playButtonclickSlug;
+    std::string leaderboardSlug;
+    std::string videoClickSlug;
+    std::string crowLevelClickSlug;
+    std::int64_t currentSession = 0;
+
+    // Settings, from content/services.json and the endpoint table.
+    std::string applicationId;
+    std::string pushApplicationId;
+    std::string pushProjectId;
+    std::string pushApiKey;
+    std::string analyticsUrl;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void CallClickPlayButtonSlugEvent();
+    void CallLeaderboardSlugSlugEvent();
+    void CallCrowLevelSlugEvent();
+    void CallVideoClickSlugEvent();
+
+private:
+    void Record(const char* field, const std::string& slug);
 };

@@ -92,6 +92,8 @@ public:
     // The gun inventory document.
     static std::string GunsInfo();
     static void GunsInfo(std::string_view value);
+    // The document into the caller's string, reusing its capacity (read on every refresh).
+    static void GunsInfoInto(std::string* out);
     // The level progress document.
     static std::string GroupsLevelInfo();
     static void GroupsLevelInfo(std::string_view value);

@@ -42,6 +42,7 @@ FF_TEXT_PROPERTY(PlayerScore, "PlayerScore")
 FF_TEXT_PROPERTY(GroupNo, "GroupNo")
 FF_TEXT_PROPERTY(LevelNo, "LevelNo")
 FF_TEXT_PROPERTY(GunsInfo, "GunsInfo")
+void LocalDB::GunsInfoInto(std::string* out) { PlayerPrefs::GetStringInto("GunsInfo", out); }
 FF_TEXT_PROPERTY(GroupsLevelInfo, "GroupsLevelInfo")
 FF_TEXT_PROPERTY(TopScore, "TopScore")
 

@@ -3,22 +3,17 @@
 // its own, and stopped with the test.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/game_server_launcher.h"
+
 namespace account_tests {
 
 class GameServerProcess {
 public:
-    GameServerProcess() = default;
-    ~GameServerProcess();
-    GameServerProcess(const GameServerProcess&) = delete;
-    GameServerProcess& operator=(const GameServerProcess&) = delete;
-
     // Starts the server and waits for its start line; false with the reason in *error.
     bool Start(std::string* error);
     // "http://127.0.0.1:<port>"
@@ -37,9 +32,7 @@ public:
     Reply Post(const std::string& endpoint, const std::vector<std::pair<std::string, std::string>>& form) const;
 
 private:
-    std::filesystem::path folder_;
-    pid_t pid_ = -1;
-    int port_ = 0;
+    testing_support::GameServerLauncher launcher_;
 };
 
 // The link in a mail text that starts with the prefix, up to the end of its line; empty when

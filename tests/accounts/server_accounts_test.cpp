@@ -4,6 +4,8 @@
 // password change, and sign-out.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <ostream>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -19,6 +21,9 @@
 #include "menus/error_panel.h"
 #include "platform/device/system_info.h"
 #include "platform/net/http_client.h"
+#include "platform/store/player_prefs.h"
+#include "platform/store/store_group.h"
+#include "save/budget_vfs.h"
 #include "menus/error.h"
 #include "server/level_scores.h"
 #include "server/server_communications.h"
@@ -88,8 +93,99 @@ protected:
         Send(PanelsType::LoginPanel);
     }
 
+    // Steps until every exchange has ended, also one that an answer started (the upload that
+    // follows a download).
+    bool AllExchangesFinish() { return ExchangesFinish() && ExchangesFinish(); }
+    void Fetch() {
+        LevelScores::Instance->GetLevelInfo();
+        ASSERT_TRUE(AllExchangesFinish());
+    }
+    // What a download may change, and the sign-in it completes.
+    struct Progress {
+        std::string level, group, levels, coin, guns, login;
+        bool operator==(const Progress&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Progress& p) {
+            return out << "level " << p.level << ", group " << p.group << ", coins " << p.coin << ", signed in "
+                       << p.login << ", levels " << p.levels << ", guns " << p.guns;
+        }
+    };
+    static Progress Local() {
+        return {LocalDB::LevelNo(), LocalDB::GroupNo(), LocalDB::GroupsLevelInfo(), LocalDB::PlayerCoin(),
+                LocalDB::GunsInfo(), LocalDB::IsLogin()};
+    }
+    static void Write(const Progress& p) {
+        engine::StoreGroup group;
+        LocalDB::LevelNo(p.level);
+        LocalDB::GroupNo(p.group);
+        LocalDB::GroupsLevelInfo(p.levels);
+        LocalDB::PlayerCoin(p.coin);
+        LocalDB::GunsInfo(p.guns);
+        LocalDB::IsLogin(p.login);
+        ASSERT_TRUE(group.Commit());
+    }
+    // Progress made on this device without an account: a level won, coins, a gun's rounds.
+    static void PlayWithoutAnAccount(int level, const std::string& coin, const std::string& rounds) {
+        ASSERT_TRUE(LocalDB::RecordWin(0, level, "120"));
+        LocalDB::LevelNo(std::to_string(level + 1));
+        ASSERT_TRUE(LocalDB::SetPlayerCoin(coin));
+        engine::Json guns = engine::Json::parse(LocalDB::GunsInfo());
+        guns["AllGuns"][0]["defaultAmmo"] = rounds;
+        LocalDB::GunsInfo(engine::DumpJson(guns));
+    }
+    // The progress the server holds for the signed-in account.
+    void ExpectServerHolds(const Progress& p) {
+        const auto reply = server.Post("levelScores", {{"uuid", LocalDB::Uuid()}, {"api_token", LocalDB::ApiToken()}});
+        const std::optional<engine::Json> held = engine::ParseJson(reply.body);
+        ASSERT_TRUE(held && held->is_object()) << reply.body;
+        ASSERT_EQ((*held)["status"], true) << reply.body;
+        EXPECT_EQ((*held)["currentLevelIndex"].dump(), p.level);
+        EXPECT_EQ((*held)["currentGroupIndex"].dump(), p.group);
+        EXPECT_EQ((*held)["playerCoin"].dump(), p.coin);
+        EXPECT_EQ(engine::ParseJson((*held)["levelScores"].get<std::string>()), engine::ParseJson(p.levels));
+        EXPECT_EQ(engine::ParseJson((*held)["gunInfo"].get<std::string>()), engine::ParseJson(p.guns));
+    }
+
     account_tests::GameServerProcess server;
     GameContent content;
+};
+
+// The menu's store reopened on a disk that fills up at a chosen write: the n-th write (counted
+// from Arm) and every one after it fail as on a full disk.
+class FillingStore {
+public:
+    explicit FillingStore(testing_support::TempStore& usual) : usual_(usual) {
+        save_tests::RegisterBudgetVfs();
+        save_tests::SetWriteBudget(-1);
+        usual_.Close();
+        engine::StoreOptions options;
+        options.vfs = save_tests::kBudgetVfs;
+        options.beforeWrite = [this] {
+            if (++writes_ == failAt_) save_tests::SetWriteBudget(0);
+        };
+        engine::StoreOpening opening = engine::KeyValueStore::Open(usual_.folder(), options);
+        if (!opening.store) throw std::runtime_error(opening.error);
+        store_ = std::move(opening.store);
+        engine::PlayerPrefs::Attach(store_.get());
+    }
+    ~FillingStore() {
+        save_tests::SetWriteBudget(-1);
+        engine::PlayerPrefs::Detach();
+        store_.reset();
+        usual_.Reopen();
+    }
+    // Counts from here; 0: no write fails.
+    void Arm(int failAt) {
+        save_tests::SetWriteBudget(-1);
+        writes_ = 0;
+        failAt_ = failAt;
+    }
+    int Writes() const { return writes_; }
+
+private:
+    testing_support::TempStore& usual_;
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::atomic<int> writes_{0};
+    std::atomic<int> failAt_{0};
 };
 
 }  // namespace
@@ -193,6 +289,123 @@ TEST_F(AgainstServer, AProfileChangeIsStoredAndARefusedOneChangesNothing) {
     EXPECT_EQ(Messages(), std::vector<std::string>{"The email has already been taken."});
     EXPECT_EQ(LocalDB::Email(), "marian@sherwood.org");
     EXPECT_EQ(LocalDB::Username(), "Maid Marian");
+}
+
+TEST_F(AgainstServer, ASignInToAnAccountWithoutProgressCompletesAndTheDevicesProgressReachesTheServer) {
+    // Played without an account, then a new guest: the guest keeps that progress.
+    PlayWithoutAnAccount(0, "75", "44");
+    Progress played = Local();
+    Press(Element(Panel(PanelsType::Guest), "Guest"));
+    ASSERT_TRUE(AllExchangesFinish());
+    played.login = "1";
+    EXPECT_EQ(Local(), played);
+    EXPECT_TRUE(Shown(PanelsType::start));
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(LocalDB::GameSaved(), 1);
+    ExpectServerHolds(played);
+
+    // A login to an account registered elsewhere whose progress never arrived.
+    const auto registered = server.Post("register", {{"username", "Friar Tuck"}, {"email", "tuck@sherwood.org"},
+                                                     {"mobile", "09123456780"}, {"password", "abbey1234"}});
+    ASSERT_EQ(registered.status, 200) << registered.body;
+    ASSERT_FALSE(server.Mails().empty());
+    ASSERT_EQ(server.Follow(account_tests::LinkIn(server.Mails().back(), server.origin() + "/email/confirm?token=")), 200);
+    CloseMessages();
+    navigator().ShowThisPanel(PanelsType::Account);
+    h.Frame();
+    Press(Element(Panel(PanelsType::Account), "SignOut"));
+    ASSERT_EQ(LocalDB::IsLogin(), "0");
+    PlayWithoutAnAccount(1, "12", "7");
+    Progress again = Local();
+    LogIn("Friar Tuck", "abbey1234");
+    ASSERT_TRUE(AllExchangesFinish());
+    again.login = "1";
+    EXPECT_EQ(Local(), again);
+    EXPECT_EQ(LocalDB::Username(), "Friar Tuck");
+    EXPECT_TRUE(Shown(PanelsType::start));
+    EXPECT_EQ(LocalDB::GameSaved(), 1);
+    ExpectServerHolds(again);
+}
+
+TEST_F(AgainstServer, ADownloadAndASignOutAreKeptWholeOrNotAtAllOnAFullDisk) {
+    Press(Element(Panel(PanelsType::Guest), "Guest"));
+    ASSERT_TRUE(AllExchangesFinish());
+    Progress server_copy = Local();
+    ExpectServerHolds(server_copy);
+    // The device moves on without uploading; a download then brings the server's copy back.
+    PlayWithoutAnAccount(1, "61", "5");
+    Progress device = Local();
+    device.login = "0";
+    const std::string uuid = LocalDB::Uuid();
+    const std::string token = LocalDB::ApiToken();
+    FillingStore disk(store);
+
+    Write(device);
+    disk.Arm(0);
+    Fetch();
+    ASSERT_EQ(Local(), server_copy);
+    const int downloadWrites = disk.Writes();
+    ASSERT_GT(downloadWrites, 0);
+    int rolledBack = 0;
+    for (int failAt = 1; failAt <= downloadWrites; ++failAt) {
+        SCOPED_TRACE("download, write " + std::to_string(failAt) + " of " + std::to_string(downloadWrites) + " fails");
+        disk.Arm(0);
+        Write(device);
+        disk.Arm(failAt);
+        Fetch();
+        disk.Arm(0);
+        const Progress now = Local();
+        EXPECT_TRUE(now == device || now == server_copy) << now;
+        rolledBack += now == device;
+    }
+    EXPECT_GT(rolledBack, 0);
+
+    // Sign-out: the first-run defaults, all of them or none (and then still signed in).
+    auto signIn = [&] {
+        engine::StoreGroup group;
+        LocalDB::IsLogin("1");
+        LocalDB::Uuid(uuid);
+        LocalDB::ApiToken(token);
+        LocalDB::Username("Guest");
+        LocalDB::LevelNo("3");
+        ASSERT_TRUE(group.Commit());
+        CloseMessages();
+        navigator().ShowThisPanel(PanelsType::Account);
+        h.Frame();
+    };
+    auto signOut = [&] {
+        Press(Element(Panel(PanelsType::Account), "SignOut"));
+        h.Frame();
+    };
+    disk.Arm(0);
+    signIn();
+    disk.Arm(0);
+    signOut();
+    const int signOutWrites = disk.Writes();
+    ASSERT_EQ(LocalDB::IsLogin(), "0");
+    ASSERT_GT(signOutWrites, 0);
+    rolledBack = 0;
+    for (int failAt = 1; failAt <= signOutWrites; ++failAt) {
+        SCOPED_TRACE("sign-out, write " + std::to_string(failAt) + " of " + std::to_string(signOutWrites) + " fails");
+        disk.Arm(0);
+        signIn();
+        disk.Arm(failAt);
+        signOut();
+        disk.Arm(0);
+        if (LocalDB::IsLogin() == "1") {
+            ++rolledBack;
+            EXPECT_EQ(LocalDB::Username(), "Guest");
+            EXPECT_EQ(LocalDB::ApiToken(), token);
+            EXPECT_EQ(LocalDB::LevelNo(), "3");
+            EXPECT_FALSE(Shown(PanelsType::LoginPanel));
+        } else {
+            EXPECT_EQ(LocalDB::Username(), "");
+            EXPECT_EQ(LocalDB::ApiToken(), "");
+            EXPECT_EQ(LocalDB::LevelNo(), "0");
+            EXPECT_TRUE(Shown(PanelsType::LoginPanel));
+        }
+    }
+    EXPECT_GT(rolledBack, 0);
 }
 
 TEST(HeadlessGuest, TheRunSignsInAsAGuestBeforePlayingAndSaysSo) {

@@ -14,12 +14,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/offline_server.h"
+#include "support/run_game.h"
 #include "support/temp_store.h"
 #include "virtual_display.h"
 
@@ -28,13 +28,7 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::ReadWholeFile;
 
 // The top-level window of that title on the display, or 0.
 Window FindWindow(Display* display, Window parent, const std::string& title) {
@@ -60,7 +54,7 @@ Window FindWindow(Display* display, Window parent, const std::string& title) {
 bool WaitForText(const std::filesystem::path& file, const std::string& text, std::chrono::seconds limit) {
     const auto end = Clock::now() + limit;
     while (Clock::now() < end) {
-        if (ReadFile(file).find(text) != std::string::npos) return true;
+        if (ReadWholeFile(file).find(text) != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -71,10 +65,7 @@ bool WaitForText(const std::filesystem::path& file, const std::string& text, std
 TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
     app_tests::VirtualDisplay virtualDisplay;
     std::string error;
-    ASSERT_TRUE(virtualDisplay.Start(1280, 720, &error)) << error;
-    setenv("DISPLAY", virtualDisplay.name().c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(virtualDisplay.StartForGame(1280, 720, &error)) << error;
 
     // The game plays its menu for two seconds of game time, in real time.
     const std::filesystem::path folder = testing_support::MakeTempFolder();
@@ -83,7 +74,8 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args{FF_GAME_BINARY, "--data-dir", (folder / "data").string(), "--seconds", "2"};
+    std::vector<std::string> args{FF_GAME_BINARY, "--server", testing_support::OfflineServerUrl(), "--data-dir",
+                                  (folder / "data").string(), "--seconds", "2"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -98,9 +90,9 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
         window = FindWindow(display, DefaultRootWindow(display), "Featherfall");
         if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ASSERT_NE(window, 0u) << ReadFile(errPath);
+    ASSERT_NE(window, 0u) << ReadWholeFile(errPath);
     // Once the menu runs (its first frame counts the run), the focus goes to another window.
-    ASSERT_TRUE(WaitForText(errPath, "TotalApplicationRun", std::chrono::seconds(20))) << ReadFile(errPath);
+    ASSERT_TRUE(WaitForText(errPath, "TotalApplicationRun", std::chrono::seconds(20))) << ReadWholeFile(errPath);
     XSetInputFocus(display, window, RevertToNone, CurrentTime);
     XSync(display, False);
     const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
@@ -109,7 +101,7 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     XSetInputFocus(display, other, RevertToNone, CurrentTime);
     XSync(display, False);
-    EXPECT_TRUE(WaitForText(errPath, "The game waits in the background", std::chrono::seconds(10))) << ReadFile(errPath);
+    EXPECT_TRUE(WaitForText(errPath, "The game waits in the background", std::chrono::seconds(10))) << ReadWholeFile(errPath);
 
     // Held: the game's two seconds do not pass while it waits.
     std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -118,7 +110,7 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
 
     XSetInputFocus(display, window, RevertToNone, CurrentTime);
     XSync(display, False);
-    EXPECT_TRUE(WaitForText(errPath, "The game resumes", std::chrono::seconds(10))) << ReadFile(errPath);
+    EXPECT_TRUE(WaitForText(errPath, "The game resumes", std::chrono::seconds(10))) << ReadWholeFile(errPath);
     XCloseDisplay(display);
 
     // It goes on to the end of its two seconds and closes cleanly.
@@ -130,8 +122,8 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
     if (done == 0) {
         kill(game, SIGKILL);
         waitpid(game, &status, 0);
-        FAIL() << "the game did not finish after it resumed\n" << ReadFile(errPath);
+        FAIL() << "the game did not finish after it resumed\n" << ReadWholeFile(errPath);
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(errPath);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(errPath);
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }

@@ -13,15 +13,15 @@
 #include <thread>
 #include <vector>
 
-#include "png_image.h"
-#include "support/run_game.h"
 #include "support/temp_store.h"
-#include "virtual_display.h"
+#include "window_run.h"
 
 extern char** environ;
 
 namespace {
 
+using app_tests::Box;
+using app_tests::Fraction;
 using app_tests::Pixel;
 using app_tests::PngImage;
 
@@ -29,24 +29,8 @@ using app_tests::PngImage;
 constexpr float kScale = 1280.0f / 1920.0f;
 int Px(float reference) { return static_cast<int>(reference * kScale); }
 
-struct Box {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
 // A box of the reference layout, in window pixels.
 Box Ref(float x, float y, float width, float height) { return Box{Px(x), Px(y), Px(x + width), Px(y + height)}; }
-
-template <class Test>
-double Fraction(const PngImage& image, const Box& box, Test test) {
-    int hits = 0;
-    int all = 0;
-    for (int y = box.y0; y < box.y1 && y < image.height; ++y) {
-        for (int x = box.x0; x < box.x1 && x < image.width; ++x) {
-            hits += test(image.At(x, y)) ? 1 : 0;
-            ++all;
-        }
-    }
-    return all == 0 ? 0.0 : static_cast<double>(hits) / all;
-}
 
 bool Red(const Pixel& p) { return p.r > 170 && p.g < 90 && p.b < 90; }
 bool Green(const Pixel& p) { return p.g > 120 && p.r < 90 && p.b < 120; }
@@ -74,11 +58,7 @@ int Xdotool(const std::string& display, std::vector<std::string> args) {
 
 TEST(LoginPanelWindowTest, ATooShortUserNameShowsItsRedStateInTheWindow) {
     app_tests::VirtualDisplay display;
-    std::string error;
-    ASSERT_TRUE(display.Start(1280, 720, &error)) << error;
-    setenv("DISPLAY", display.name().c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(app_tests::StartWindowDisplay(&display));
 
     const std::filesystem::path folder = testing_support::MakeTempFolder();
     const std::string shot = (folder / "login.png").string();
@@ -103,10 +83,10 @@ TEST(LoginPanelWindowTest, ATooShortUserNameShowsItsRedStateInTheWindow) {
     game.join();
     ASSERT_EQ(typed, 0) << "xdotool (scripts/deps installs it) could not drive the window";
     ASSERT_EQ(clicked, 0);
-    ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+    ASSERT_TRUE(app_tests::ExitedCleanly(run));
 
     PngImage image;
-    ASSERT_TRUE(app_tests::ReadPng(shot, &image, &error)) << error;
+    ASSERT_TRUE(app_tests::ReadScreenshot(shot, &image));
     ASSERT_EQ(image.width, 1280);
     // The user name row spans 360..1560 from 260 down; its state picture sits at 1480..1550 x
     // 270..340, a red disc with a white cross, and nothing green.
@@ -125,8 +105,6 @@ TEST(LoginPanelWindowTest, ATooShortUserNameShowsItsRedStateInTheWindow) {
     EXPECT_LT(Fraction(image, Ref(1480, 420, 70, 70), Red), 0.01);
 
     // The picture stays in the build folder for a person to look at.
-    std::error_code copyError;
-    std::filesystem::copy_file(shot, std::filesystem::path(FF_BUILD_DIR) / "login_panel_screenshot.png",
-                               std::filesystem::copy_options::overwrite_existing, copyError);
+    app_tests::KeepInBuildFolder(shot, "login_panel_screenshot.png");
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }

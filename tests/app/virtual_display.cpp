@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -81,6 +82,14 @@ bool VirtualDisplay::Start(int width, int height, std::string* error) {
     }
     *error = "Xvfb did not come up";
     return false;
+}
+
+bool VirtualDisplay::StartForGame(int width, int height, std::string* error) {
+    if (!Start(width, height, error)) return false;
+    setenv("DISPLAY", name_.c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return true;
 }
 
 }  // namespace app_tests

@@ -17,6 +17,8 @@ public:
 
     // Starts Xvfb with one screen of the given size; false with the reason in *error.
     bool Start(int width, int height, std::string* error);
+    // Starts it and points the game's window at it, with Mesa's software renderer and no sound card.
+    bool StartForGame(int width, int height, std::string* error);
     // ":N", for DISPLAY.
     const std::string& name() const { return name_; }
 

@@ -10,31 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/json.h"
-#include "png_image.h"
-#include "support/run_game.h"
 #include "support/temp_store.h"
-#include "virtual_display.h"
+#include "window_run.h"
 
 namespace {
 
+using app_tests::Box;
+using app_tests::ClippedBox;
 using app_tests::Pixel;
 using app_tests::PngImage;
 
-struct Area {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-Area Clipped(const engine::Json& box, const PngImage& image, int grow = 0) {
-    const float x = box[0].get<float>();
-    const float y = box[1].get<float>();
-    return Area{std::max(0, static_cast<int>(x) - grow), std::max(0, static_cast<int>(y) - grow),
-                std::min(image.width, static_cast<int>(x + box[2].get<float>()) + grow),
-                std::min(image.height, static_cast<int>(y + box[3].get<float>()) + grow)};
-}
-
 // The luminance of what lies behind a bird: the median of a ring just outside its box.
-int BackdropAround(const PngImage& image, const Area& inner, const Area& outer) {
+int BackdropAround(const PngImage& image, const Box& inner, const Box& outer) {
     std::vector<int> ring;
     for (int y = outer.y0; y < outer.y1; ++y) {
         for (int x = outer.x0; x < outer.x1; ++x) {
@@ -48,7 +35,7 @@ int BackdropAround(const PngImage& image, const Area& inner, const Area& outer) 
 }
 
 // Pixels of the box that differ clearly in brightness from the backdrop.
-int Standing(const PngImage& image, const Area& box, int backdrop) {
+int Standing(const PngImage& image, const Box& box, int backdrop) {
     int count = 0;
     for (int y = box.y0; y < box.y1; ++y) {
         for (int x = box.x0; x < box.x1; ++x) count += std::abs(image.At(x, y).luminance() - backdrop) > 60 ? 1 : 0;
@@ -62,11 +49,7 @@ bool ArrowOrange(const Pixel& p) { return p.r > 200 && p.g > 110 && p.g < 230 &&
 
 TEST(WindowBirdsTest, BirdsStandOutFromTheirBackdropAndAnArrowPointsToTargetsOutOfView) {
     app_tests::VirtualDisplay display;
-    std::string error;
-    ASSERT_TRUE(display.Start(1280, 720, &error)) << error;
-    setenv("DISPLAY", display.name().c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(app_tests::StartWindowDisplay(&display));
     const std::filesystem::path folder = testing_support::MakeTempFolder();
 
     int birdsChecked = 0;
@@ -78,22 +61,15 @@ TEST(WindowBirdsTest, BirdsStandOutFromTheirBackdropAndAnArrowPointsToTargetsOut
         const testing_support::GameRun run = testing_support::RunGame(
             {"--data-dir", data.string(), "--level", "0:0", "--autoplay", "--seed", "1", "--frames",
              std::to_string(frames), "--screenshot", shot});
-        ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+        ASSERT_TRUE(app_tests::ExitedCleanly(run));
         engine::Json report;
-        for (size_t at = 0; at < run.out.size();) {
-            const size_t end = run.out.find('\n', at);
-            const std::string line = run.out.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            if (line.rfind("{\"screenshot\"", 0) == 0) report = engine::Json::parse(line);
-            if (end == std::string::npos) break;
-            at = end + 1;
-        }
-        ASSERT_TRUE(report.is_object()) << run.out;
+        ASSERT_TRUE(app_tests::ReadScreenshotReport(run, &report));
         PngImage image;
-        ASSERT_TRUE(app_tests::ReadPng(shot, &image, &error)) << error;
+        ASSERT_TRUE(app_tests::ReadScreenshot(shot, &image));
 
         for (const engine::Json& bird : report["birds"]) {
-            const Area box = Clipped(bird["box"], image);
-            const Area ring = Clipped(bird["box"], image, 6);
+            const Box box = ClippedBox(bird["box"], image);
+            const Box ring = ClippedBox(bird["box"], image, 6);
             // Birds at the very edge or under the display's chips have no clear backdrop.
             if ((box.x1 - box.x0) < 8 || (box.y1 - box.y0) < 4 || box.y0 < 160 || box.y1 > image.height - 140) continue;
             const int backdrop = BackdropAround(image, box, ring);
@@ -105,7 +81,7 @@ TEST(WindowBirdsTest, BirdsStandOutFromTheirBackdropAndAnArrowPointsToTargetsOut
         if (report.contains("arrow")) {
             const engine::Json& arrow = report["arrow"];
             EXPECT_EQ(arrow["sprite"].get<std::string>().rfind("EdgeArrow", 0), 0u) << arrow.dump();
-            const Area box = Clipped(arrow["box"], image);
+            const Box box = ClippedBox(arrow["box"], image);
             // At the edge of the view, not in its middle.
             const float cx = (box.x0 + box.x1) * 0.5f;
             const float cy = (box.y0 + box.y1) * 0.5f;
@@ -133,8 +109,7 @@ TEST(WindowBirdsTest, BirdsStandOutFromTheirBackdropAndAnArrowPointsToTargetsOut
     std::error_code copyError;
     for (const auto& entry : std::filesystem::directory_iterator(folder, copyError)) {
         if (entry.path().extension() != ".png") continue;
-        std::filesystem::copy_file(entry.path(), std::filesystem::path(FF_BUILD_DIR) / ("birds_" + entry.path().filename().string()),
-                                   std::filesystem::copy_options::overwrite_existing, copyError);
+        app_tests::KeepInBuildFolder(entry.path(), "birds_" + entry.path().filename().string());
     }
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }

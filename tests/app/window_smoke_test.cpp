@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/data/json.h"
-#include "png_image.h"
-#include "support/run_game.h"
 #include "support/temp_store.h"
-#include "virtual_display.h"
+#include "window_run.h"
 
 namespace {
 
+using app_tests::Box;
+using app_tests::ClippedBox;
+using app_tests::Fraction;
 using app_tests::Pixel;
 using app_tests::PngImage;
 
@@ -32,42 +32,6 @@ bool BirdLike(const Pixel& p) {
     return grey || brown;
 }
 
-struct Box {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
-};
-
-Box ClippedBox(const engine::Json& box, const PngImage& image) {
-    const float x = box[0].get<float>();
-    const float y = box[1].get<float>();
-    const float w = box[2].get<float>();
-    const float h = box[3].get<float>();
-    return Box{std::max(0, static_cast<int>(x)), std::max(0, static_cast<int>(y)),
-               std::min(image.width, static_cast<int>(x + w)), std::min(image.height, static_cast<int>(y + h))};
-}
-
-template <class Test>
-double Fraction(const PngImage& image, const Box& box, Test test) {
-    if (box.area() == 0) return 0.0;
-    int hits = 0;
-    for (int y = box.y0; y < box.y1; ++y) {
-        for (int x = box.x0; x < box.x1; ++x) hits += test(image.At(x, y)) ? 1 : 0;
-    }
-    return static_cast<double>(hits) / box.area();
-}
-
-// The line of a run's output that says where the parts of its screenshot are.
-engine::Json ScreenshotReport(const std::string& out) {
-    for (size_t at = 0; at < out.size();) {
-        const size_t end = out.find('\n', at);
-        const std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (line.rfind("{\"screenshot\"", 0) == 0) return engine::Json::parse(line);
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return {};
-}
-
 const engine::Json* ReportedText(const engine::Json& report, const std::string& name) {
     for (const engine::Json& text : report["texts"]) {
         if (text["name"] == name) return &text;
@@ -79,32 +43,21 @@ const engine::Json* ReportedText(const engine::Json& report, const std::string& 
 
 TEST(WindowSmokeTest, APlayedLevelShowsBackdropBirdsCrosshairAndTexts) {
     app_tests::VirtualDisplay display;
-    std::string error;
-    ASSERT_TRUE(display.Start(1280, 720, &error)) << error;
-    setenv("DISPLAY", display.name().c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(app_tests::StartWindowDisplay(&display));
 
     const std::filesystem::path folder = testing_support::MakeTempFolder();
     const std::string shot = (folder / "shot.png").string();
     const testing_support::GameRun run = testing_support::RunGame(
         {"--data-dir", (folder / "data").string(), "--level", "0:0", "--autoplay", "--seed", "1", "--frames", "600",
          "--screenshot", shot});
-    ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+    ASSERT_TRUE(app_tests::ExitedCleanly(run));
 
     // The run names where the parts of its picture are.
     engine::Json report;
-    for (size_t at = 0; at < run.out.size();) {
-        const size_t end = run.out.find('\n', at);
-        const std::string line = run.out.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (line.rfind("{\"screenshot\"", 0) == 0) report = engine::Json::parse(line);
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    ASSERT_TRUE(report.is_object()) << run.out;
+    ASSERT_TRUE(app_tests::ReadScreenshotReport(run, &report));
 
     PngImage image;
-    ASSERT_TRUE(app_tests::ReadPng(shot, &image, &error)) << error;
+    ASSERT_TRUE(app_tests::ReadScreenshot(shot, &image));
     EXPECT_EQ(image.width, 1280);
     EXPECT_EQ(image.height, 720);
 
@@ -147,19 +100,13 @@ TEST(WindowSmokeTest, APlayedLevelShowsBackdropBirdsCrosshairAndTexts) {
     }
     EXPECT_EQ(checked, 2) << report["texts"].dump();
     // The last screenshot stays in the build folder for a person to look at.
-    std::error_code copyError;
-    std::filesystem::copy_file(shot, std::filesystem::path(FF_BUILD_DIR) / "smoke_screenshot.png",
-                               std::filesystem::copy_options::overwrite_existing, copyError);
+    app_tests::KeepInBuildFolder(shot, "smoke_screenshot.png");
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }
 
 TEST(WindowSmokeTest, ANewPlayerReachesTheMissionFromTheMenuByPresses) {
     app_tests::VirtualDisplay display;
-    std::string error;
-    ASSERT_TRUE(display.Start(1280, 720, &error)) << error;
-    setenv("DISPLAY", display.name().c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(app_tests::StartWindowDisplay(&display));
 
     // A fresh data folder: nobody is signed in, so the menu opens on the sign-in choice. The
     // presses, each at the middle of the element named: play without an account, Play on the
@@ -169,11 +116,11 @@ TEST(WindowSmokeTest, ANewPlayerReachesTheMissionFromTheMenuByPresses) {
     const testing_support::GameRun run = testing_support::RunGame(
         {"--data-dir", (folder / "data").string(), "--seed", "1", "--frames", "90", "--screenshot", shot,
          "--press", "PlayWithoutAccount@10", "--press", "Play@20", "--press", "Select@30", "--press", "Level1@40"});
-    ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
-    const engine::Json report = ScreenshotReport(run.out);
-    ASSERT_TRUE(report.is_object()) << run.out;
+    ASSERT_TRUE(app_tests::ExitedCleanly(run));
+    engine::Json report;
+    ASSERT_TRUE(app_tests::ReadScreenshotReport(run, &report));
     PngImage image;
-    ASSERT_TRUE(app_tests::ReadPng(shot, &image, &error)) << error;
+    ASSERT_TRUE(app_tests::ReadScreenshot(shot, &image));
 
     // The mission panel of level 1 is up: its mission line, time limit and first target.
     const engine::Json* mission = ReportedText(report, "LevelNumber");
@@ -200,21 +147,15 @@ TEST(WindowSmokeTest, ANewPlayerReachesTheMissionFromTheMenuByPresses) {
     const Box icon{count.x0 - 70, middle - 26, count.x0 - 10, middle + 26};
     EXPECT_GT(Fraction(image, icon, [](const Pixel& p) { return p.spread() < 40 && p.luminance() > 60 && p.luminance() < 180; }),
               0.15);
-    std::error_code copyError;
-    std::filesystem::copy_file(shot, std::filesystem::path(FF_BUILD_DIR) / "menu_smoke_screenshot.png",
-                               std::filesystem::copy_options::overwrite_existing, copyError);
+    app_tests::KeepInBuildFolder(shot, "menu_smoke_screenshot.png");
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }
 
 TEST(WindowSmokeTest, TheBenchmarkReportsFrameTimesAndRate) {
     app_tests::VirtualDisplay display;
-    std::string error;
-    ASSERT_TRUE(display.Start(1280, 720, &error)) << error;
-    setenv("DISPLAY", display.name().c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(app_tests::StartWindowDisplay(&display));
     const testing_support::GameRun run = testing_support::RunGame({"--bench-frames", "60", "--seed", "3"});
-    ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
+    ASSERT_TRUE(app_tests::ExitedCleanly(run));
     const std::string line = run.LastLine();
     // "bench 1280x720 on RENDERER, level G:L: frames N median X ms p99 Y ms fps Z, ..."
     EXPECT_EQ(line.rfind("bench 1280x720 on ", 0), 0u) << line;

@@ -146,7 +146,10 @@ TEST(SetScore, WrongOrMissingTokensAre401) {
     EXPECT_EQ(a.status, 401);
     EXPECT_FALSE(a.json.contains("levelScores"));
   }
-  EXPECT_EQ(server.Post("levelScores", Identity(player)).json["status"], false);
+  // An account without progress yet is told apart from a refusal.
+  const Answer none = server.Post("levelScores", Identity(player));
+  EXPECT_EQ(none.json["status"], false);
+  EXPECT_EQ(none.json["progressStored"], false);
 }
 
 TEST(SetScore, ConcurrentUploadsOfManyAccountsLoseNothing) {

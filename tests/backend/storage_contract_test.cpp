@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "backend/shared_postgres.h"
 #include "sqlite_storage.h"
 #include "storage.h"
 #include "support/temp_store.h"
@@ -27,6 +28,11 @@ const Backend kBackends[] = {
     {"SQLite",
      [](const std::filesystem::path& folder) -> std::unique_ptr<Storage> {
        return std::make_unique<backend::SqliteStorage>(folder / "featherfall.db", 3);
+     }},
+    // A private server of the tests' own; when it cannot start, these tests fail, never skip.
+    {"PostgreSQL",
+     [](const std::filesystem::path& folder) -> std::unique_ptr<Storage> {
+       return OpenPostgres(folder);
      }},
 };
 

@@ -20,6 +20,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "state/local_db.h"
+#include "support/offline_server.h"
 
 namespace birds_test {
 
@@ -33,7 +34,8 @@ public:
     static std::unique_ptr<BusyLevel> Start(const std::filesystem::path& dataFolder, unsigned long long seed,
                                             std::string* error) {
         std::unique_ptr<BusyLevel> run(new BusyLevel());
-        run->session_ = GameSession::Start(SessionSettings{dataFolder.string(), seed}, error);
+        run->session_ =
+            GameSession::Start(SessionSettings{dataFolder.string(), seed, FF_CONTENT_DIR, testing_support::OfflineServerUrl()}, error);
         if (!run->session_) return nullptr;
         run->Step();  // the menu's first frame
         OpenOnly(kGroup, kLevel);

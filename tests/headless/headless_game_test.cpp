@@ -39,10 +39,13 @@ TEST_F(HeadlessGame, FirstLevelFromAFreshFolderRunsToItsResult) {
     for (auto it = summary.begin(); it != summary.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"scene", "group", "level", "result", "levelScore", "totalScore",
                                                 "coins", "killed", "targets", "shots", "frames", "saved",
-                                                "signedIn"}));
+                                                "signedIn", "analytics", "analyticsSlugs"}));
     // Nobody is signed in on a fresh folder: nothing was uploaded, the first run's mark stands.
     EXPECT_EQ(summary["saved"], 1);
     EXPECT_EQ(summary["signedIn"], false);
+    // A level started from the command line passes no tracked action.
+    EXPECT_EQ(summary["analytics"], nlohmann::ordered_json::object());
+    EXPECT_EQ(summary["analyticsSlugs"], nlohmann::ordered_json::object());
 }
 
 TEST_F(HeadlessGame, EachStartCountsOneRun) {

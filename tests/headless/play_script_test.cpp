@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/offline_server.h"
 #include "support/run_game.h"
 #include "support/temp_store.h"
 
@@ -56,7 +57,10 @@ TEST(PlayScript, WithoutADisplayTheBotPlaysInATemporaryFolderAndSaysSo) {
     const ScopedEnv tmp("TMPDIR", (folder / "tmp").string());
 
     const std::string script = std::filesystem::path(FF_CONTENT_DIR).parent_path() / "scripts" / "play";
-    const testing_support::GameRun run = testing_support::RunProgram("/bin/bash", {script, build.string()});
+    // The game is given a server that refuses, so a server running at the content's address
+    // beside the tests takes no part.
+    const testing_support::GameRun run =
+        testing_support::RunProgram("/bin/bash", {script, build.string(), "--server", testing_support::OfflineServerUrl()});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("temporary data folder " + (folder / "tmp").string()), std::string::npos) << run.out;

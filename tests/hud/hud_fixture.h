@@ -21,6 +21,7 @@
 #include "scenes/scene_parts.h"
 #include "state/local_db.h"
 #include "support/engine_fixture.h"
+#include "support/offline_server.h"
 #include "support/temp_store.h"
 
 namespace hud_tests {
@@ -31,9 +32,7 @@ struct LevelSceneTest : ::testing::Test {
     std::unique_ptr<GameContent> content;
 
     void SetUp() override {
-        ContentLoad load = LoadGameContent(FF_CONTENT_DIR);
-        ASSERT_TRUE(load.content) << load.error;
-        content = std::make_unique<GameContent>(std::move(*load.content));
+        content = std::make_unique<GameContent>(testing_support::OfflineContent());
         RegisterGameScenes(*content);
         // The menu's first frame writes the first-run defaults.
         h.engine().LoadScene("Menu new");

@@ -18,17 +18,14 @@
 #include "menus/ui_common.h"
 #include "state/local_db.h"
 #include "support/engine_fixture.h"
+#include "support/offline_server.h"
 #include "support/temp_store.h"
 
 namespace menu_tests {
 
-// The authored content, loaded once for all tests.
+// The authored content, loaded once for all tests, its game server out of reach.
 inline const GameContent& Content() {
-    static const GameContent content = [] {
-        ContentLoad load = LoadGameContent(FF_CONTENT_DIR);
-        if (!load.content) throw std::runtime_error(load.error);
-        return std::move(*load.content);
-    }();
+    static const GameContent content = testing_support::OfflineContent();
     return content;
 }
 

@@ -24,6 +24,7 @@
 #include "state/local_db.h"
 #include "state/stored_document.h"
 #include "weapons/gun_buttons.h"
+#include "support/offline_server.h"
 
 namespace save_tests {
 namespace {
@@ -47,6 +48,7 @@ int PlayHere(const std::filesystem::path& folder, const RunPlan& plan) {
     settings.dataDir = folder.string();
     settings.seed = 1;
     settings.store = plan.store;
+    settings.serverUrl = testing_support::OfflineServerUrl();
     std::string error;
     std::unique_ptr<GameSession> session = GameSession::Start(settings, &error);
     if (!session) return static_cast<int>(RunResult::cannotStart);

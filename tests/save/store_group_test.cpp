@@ -156,13 +156,27 @@ TEST_F(StoreGroups, CachedReadsSeeEveryWriteAtOnceButNeverOneThatFailedOrWasUndo
         EXPECT_EQ(PlayerPrefs::GetString("coins"), "100");
         c.change();
         EXPECT_EQ(PlayerPrefs::GetString("coins"), "100");
+        std::string into = "what an earlier read left in the buffer";
+        PlayerPrefs::GetStringInto("coins", &into);
+        EXPECT_EQ(into, "100");
         EXPECT_EQ(OnDisk("coins"), std::optional<std::string>("100"));
         // And the next write is seen at once again.
         PlayerPrefs::SetInt("coins", 7);
         EXPECT_EQ(PlayerPrefs::GetInt("coins"), 7);
         PlayerPrefs::DeleteKey("coins");
         EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+        PlayerPrefs::GetStringInto("coins", &into);
+        EXPECT_EQ(into, "");
     }
+    // Reads into a buffer from a store that has cached nothing yet: a value and an absent key.
+    PlayerPrefs::SetString("coins", "55");
+    engine::StoreOpening other = KeyValueStore::Open(folder_);
+    ASSERT_TRUE(other.store);
+    std::string into = "stale";
+    EXPECT_TRUE(other.store->ReadTextInto("coins", &into));
+    EXPECT_EQ(into, "55");
+    EXPECT_FALSE(other.store->ReadTextInto("never written", &into));
+    EXPECT_EQ(into, "");
 }
 
 TEST_F(StoreGroups, TheLastGoodCopyHoldsWhatWasCommittedAndServesARestore) {

@@ -2,28 +2,23 @@
 // its data in a temporary folder; stopped (SIGTERM) and its folder removed with the object.
 #pragma once
 
-#include <sys/types.h>
-
-#include <filesystem>
 #include <string>
+
+#include "support/game_server_launcher.h"
 
 namespace server_tests {
 
 class GameServerProcess {
 public:
+    // Throws when the server does not start, with what it printed.
     GameServerProcess();
-    ~GameServerProcess();
-    GameServerProcess(const GameServerProcess&) = delete;
-    GameServerProcess& operator=(const GameServerProcess&) = delete;
 
     // "http://127.0.0.1:<port>", as the server printed it once it accepted connections.
-    const std::string& origin() const { return origin_; }
-    std::string api() const { return origin_ + "/api"; }
+    const std::string& origin() const { return launcher_.origin(); }
+    std::string api() const { return launcher_.api(); }
 
 private:
-    pid_t pid_ = -1;
-    std::filesystem::path folder_;
-    std::string origin_;
+    testing_support::GameServerLauncher launcher_;
 };
 
 }  // namespace server_tests

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+#include "support/offline_server.h"
+
 namespace server_tests {
 
 namespace {
@@ -134,11 +136,6 @@ RawServer::~RawServer() {
     ::close(socket_);
 }
 
-int ClosedPort() {
-    const int fd = ListenOnLoopback(1);
-    const int port = PortOf(fd);
-    ::close(fd);
-    return port;
-}
+int ClosedPort() { return testing_support::RefusingPort(); }
 
 }  // namespace server_tests

@@ -1,6 +1,12 @@
 // Progress upload and download against a local game server: the confirmation rule, the
-// identity checks, what a download stores, and the three mends (unsaved from the start of an
-// upload; a damaged download changes nothing; documents decoded as the JSON strings they are).
+// identity checks, one upload in flight at a time, what a download stores, and the three mends
+// (unsaved from the start of an upload; a damaged download changes nothing; documents decoded
+// as the JSON strings they are).
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "server/sync_answers.h"
@@ -134,7 +140,7 @@ TEST_F(ScoreSync, ARefusedUploadWithBackToLoginSignsOut) {
 }
 
 TEST_F(ScoreSync, ProgressIsUnsavedFromTheStartOfAnUploadUntilTheLatestOneIsConfirmed) {
-    // The first answer comes late; the second upload is answered first.
+    // The first answer comes late and confirms; the follow-up fails.
     int calls = 0;
     std::mutex m;
     server.Answer("/api/setScore", [&](const ReceivedRequest&) {
@@ -146,8 +152,100 @@ TEST_F(ScoreSync, ProgressIsUnsavedFromTheStartOfAnUploadUntilTheLatestOneIsConf
     ASSERT_TRUE(FramesUntil([&] { return server.CountOf("/api/setScore") == 1; }));
     LevelScores::Instance->CallSetScore(false);
     ASSERT_TRUE(ExchangesFinish());
+    EXPECT_EQ(server.CountOf("/api/setScore"), 2);
     // The newer upload failed; the older one's confirmation does not cover it.
     EXPECT_EQ(LocalDB::GameSaved(), 0);
+}
+
+// A server that answers every upload slowly, and remembers how many it was answering at once
+// and the total score each one carried, in the order they came.
+struct SlowUploads {
+    std::mutex m;
+    int open = 0;
+    int mostAtOnce = 0;
+    std::vector<std::string> scores;
+    std::vector<Answer> answers;  // in turn; the last one repeats
+
+    Answer Take(const ReceivedRequest& request) {
+        size_t turn = 0;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            mostAtOnce = std::max(mostAtOnce, ++open);
+            for (const auto& field : request.fields) {
+                if (field.first == "totalScore") scores.push_back(field.second);
+            }
+            turn = std::min(scores.size() - 1, answers.size() - 1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::lock_guard<std::mutex> lock(m);
+        --open;
+        return answers[turn];
+    }
+};
+
+TEST_F(ScoreSync, OneUploadAtATimeAndAChangeMeanwhileSendsTheNewestProgressWhenTheAnswerComes) {
+    SlowUploads slow;
+    slow.answers = {Answer{200, R"({"status":true})"}};
+    server.Answer("/api/setScore", [&](const ReceivedRequest& r) { return slow.Take(r); });
+    LocalDB::PlayerScore("100");
+    LevelScores::Instance->CallSetScore(false);
+    ASSERT_TRUE(FramesUntil([&] { return server.CountOf("/api/setScore") == 1; }));
+    // Two changes while the first upload is unanswered: one follow-up, with the later of them.
+    LocalDB::PlayerScore("200");
+    LevelScores::Instance->CallSetScore(false);
+    LocalDB::PlayerScore("300");
+    LevelScores::Instance->CallSetScore(false);
+    EXPECT_EQ(server.CountOf("/api/setScore"), 1);
+    EXPECT_EQ(LocalDB::GameSaved(), 0);
+    // The follow-up goes once the first answer is in; that answer confirms only older progress.
+    ASSERT_TRUE(FramesUntil([&] { return server.CountOf("/api/setScore") == 2; }));
+    EXPECT_EQ(LocalDB::GameSaved(), 0);
+    ASSERT_TRUE(ExchangesFinish());
+    h.Frame();
+    EXPECT_EQ(slow.scores, (std::vector<std::string>{"100", "300"}));
+    EXPECT_EQ(slow.mostAtOnce, 1);
+    EXPECT_EQ(LocalDB::GameSaved(), 1);
+
+    // With nothing in flight, the next change is sent at once.
+    LocalDB::PlayerScore("400");
+    LevelScores::Instance->CallSetScore(false);
+    EXPECT_EQ(LocalDB::GameSaved(), 0);
+    ASSERT_TRUE(ExchangesFinish());
+    EXPECT_EQ(slow.scores.back(), "400");
+    EXPECT_EQ(LocalDB::GameSaved(), 1);
+}
+
+TEST_F(ScoreSync, ACallerThatJoinedTheFollowUpHearsTheFollowUpsAnswer) {
+    struct Case { const char* what; Answer first; Answer followUp; int saved; const char* login; };
+    const Case cases[] = {
+        {"the follow-up confirmed", {200, R"({"status":true})"}, {200, R"({"status":true})"}, 1, "1"},
+        {"the follow-up refused", {200, R"({"status":true})"}, {401, ""}, 0, "0"},
+        // The first failed, but the newer progress reached the server.
+        {"only the first refused", {500, ""}, {200, R"({"status":true})"}, 1, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SignedIn();
+        CloseMessages();
+        SlowUploads slow;
+        slow.answers = {c.first, c.followUp};
+        server.Answer("/api/setScore", [&](const ReceivedRequest& r) { return slow.Take(r); });
+        const int before = server.CountOf("/api/setScore");
+        LevelScores::Instance->CallSetScore(false);
+        ASSERT_TRUE(FramesUntil([&] { return server.CountOf("/api/setScore") == before + 1; }));
+        // A registration's upload (back to login when it fails) while the first is in flight.
+        LevelScores::Instance->CallSetScore(true);
+        ASSERT_TRUE(ExchangesFinish());
+        h.Frame();
+        EXPECT_EQ(server.CountOf("/api/setScore"), before + 2);
+        EXPECT_EQ(slow.mostAtOnce, 1);
+        EXPECT_EQ(LocalDB::GameSaved(), c.saved);
+        EXPECT_EQ(LocalDB::IsLogin(), c.login);
+        EXPECT_EQ(PanelShown(PanelsType::LoginPanel), std::string(c.login) == "0");
+        if (PanelShown(PanelsType::LoginPanel) && panelNavigator::Instance) {
+            panelNavigator::Instance->ShowThisPanel(PanelsType::start);
+        }
+    }
 }
 
 TEST_F(ScoreSync, DownloadStoresTheServersProgressInOrder) {

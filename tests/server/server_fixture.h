@@ -25,18 +25,16 @@
 #include "server/url_bank.h"
 #include "state/local_db.h"
 #include "support/engine_fixture.h"
+#include "support/offline_server.h"
 #include "support/temp_store.h"
 #include "weapons/first_run.h"
 
 namespace server_tests {
 
-// The authored content, loaded once.
+// The authored content, loaded once; until a test names its own server, its game server is out
+// of reach.
 inline const GameContent& Content() {
-    static const GameContent content = [] {
-        ContentLoad load = LoadGameContent(FF_CONTENT_DIR);
-        if (!load.content) throw std::runtime_error(load.error);
-        return std::move(*load.content);
-    }();
+    static const GameContent content = testing_support::OfflineContent();
     return content;
 }
 

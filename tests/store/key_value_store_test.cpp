@@ -97,9 +97,12 @@ TEST(KeyValueStore, CheckpointsRunInTheBackground) {
         ASSERT_TRUE(opening.store) << opening.error;
         engine::KeyValueStore& store = *opening.store;
         ASSERT_TRUE(store.WriteText("TopScore", "checkpointed-while-open"));
-        // The checkpointer runs on real time of its own; wait for its first pass (bounded).
+        // The checkpointer runs on real time of its own; a pass folds the log up to its
+        // reader's snapshot, so a write is in the file after at most two passes (bounded).
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (store.CheckpointPasses() == 0 && std::chrono::steady_clock::now() < deadline) {
+        while ((store.CheckpointPasses() < 2 ||
+                store_tests::FileBytes(store.file()).find("checkpointed-while-open") == std::string::npos) &&
+               std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_GT(store.CheckpointPasses(), 0u);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "support/offline_server.h"
 #include "support/temp_store.h"
 
 namespace testing_support {
@@ -103,7 +104,9 @@ std::vector<LevelTrialResult> PlayLevelTrials(const std::vector<LevelTrial>& tri
     size_t next = 0;
     while (next < trials.size() || !running.empty()) {
         while (next < trials.size() && static_cast<int>(running.size()) < std::max(1, workers)) {
-            Child child = Spawn(trials[next], next, seed, folder);
+            LevelTrial trial = trials[next];
+            if (trial.serverUrl.empty()) trial.serverUrl = OfflineServerUrl();
+            Child child = Spawn(trial, next, seed, folder);
             if (child.pid < 0) {
                 results[next].error = "no process could be started for the trial";
             } else {

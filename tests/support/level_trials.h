@@ -12,7 +12,7 @@ namespace testing_support {
 std::vector<LevelTrial> EveryLevelWith(const std::vector<BotSkill>& skills);
 
 // Plays the trials with the seed, at most `workers` at a time; a child that fails reports its
-// error in its result.
+// error in its result. A trial that names no game server gets the refusing one (offline_server.h).
 std::vector<LevelTrialResult> PlayLevelTrials(const std::vector<LevelTrial>& trials, unsigned long long seed,
                                               int workers);
 

@@ -6,24 +6,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "support/offline_server.h"
 #include "support/temp_store.h"
 
 extern char** environ;
 
 namespace testing_support {
-namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
+std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
-
-}  // namespace
 
 std::string GameRun::LastLine() const {
     std::string trimmed = out;
@@ -32,7 +30,12 @@ std::string GameRun::LastLine() const {
     return newline == std::string::npos ? trimmed : trimmed.substr(newline + 1);
 }
 
-GameRun RunGame(const std::vector<std::string>& args) { return RunProgram(FF_GAME_BINARY, args); }
+GameRun RunGame(const std::vector<std::string>& args) {
+    if (std::find(args.begin(), args.end(), "--server") != args.end()) return RunProgram(FF_GAME_BINARY, args);
+    std::vector<std::string> offline{"--server", OfflineServerUrl()};
+    offline.insert(offline.end(), args.begin(), args.end());
+    return RunProgram(FF_GAME_BINARY, offline);
+}
 
 GameRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
     const std::filesystem::path folder = MakeTempFolder();
@@ -58,8 +61,8 @@ GameRun RunProgram(const std::string& program, const std::vector<std::string>& a
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
+    run.out = ReadWholeFile(outPath);
+    run.err = ReadWholeFile(errPath);
     std::filesystem::remove_all(folder);
     return run;
 }

@@ -1,6 +1,7 @@
 // Runs the featherfall executable as a player would, capturing what it prints.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,14 @@ struct GameRun {
     std::string LastLine() const;
 };
 
-// Runs the game binary with the arguments (no shell involved).
+// Runs the game binary with the arguments (no shell involved). Unless the arguments name a game
+// server (--server), the game is pointed at this process's refusing port (offline_server.h), so
+// no run depends on what listens at the content's address.
 GameRun RunGame(const std::vector<std::string>& args);
 // Runs another program the same way (the program is a path; no search of PATH).
 GameRun RunProgram(const std::string& program, const std::vector<std::string>& args);
+
+// A file as it is now (a log a running program writes to); empty when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
 
 }  // namespace testing_support

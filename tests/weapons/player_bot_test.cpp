@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/data/int_parse.h"
 #include "state/local_db.h"
+#include "support/offline_server.h"
 #include "support/temp_store.h"
 #include "weapons/gun_manager.h"
 
@@ -32,7 +33,8 @@ BotRun PlayFirstLevel(unsigned long long seed, void (*prepare)() = nullptr) {
     BotRun run;
     {
         std::string error;
-        std::unique_ptr<GameSession> session = GameSession::Start(SessionSettings{folder.string(), seed}, &error);
+        std::unique_ptr<GameSession> session = GameSession::Start(
+            SessionSettings{folder.string(), seed, FF_CONTENT_DIR, testing_support::OfflineServerUrl()}, &error);
         EXPECT_NE(session, nullptr) << error;
         if (!session) return run;
         PlayerBot::Attach(session->engine());

@@ -17,6 +17,7 @@
 #include "weapons/confirm.h"
 #include "weapons/gun_buttons.h"
 #include "weapons/guns_btn_in_menu.h"
+#include "support/offline_server.h"
 #include "weapons_fixture.h"
 
 using namespace weapons_testing;
@@ -24,12 +25,9 @@ using engine::GameObject;
 
 namespace {
 
+// The authored content, its game server out of reach.
 const GameContent& Content() {
-    static const GameContent content = [] {
-        ContentLoad load = LoadGameContent(FF_CONTENT_DIR);
-        if (!load.content) ADD_FAILURE() << load.error;
-        return load.content.value_or(GameContent{});
-    }();
+    static const GameContent content = testing_support::OfflineContent();
     return content;
 }
 

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/routine_memory.h"
+
 namespace engine {
 
 class Component;
@@ -26,6 +28,10 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::exception_ptr error;
+
+        // Frames come from the routines' reused memory.
+        static void* operator new(std::size_t bytes) { return routine_memory::Take(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { routine_memory::Give(frame, bytes); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -14,7 +14,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(routine_memory::Allocator<RoutineState>());
     state->handle = routine.Release();
     state->owner = owner;
     if (!state->handle) {

@@ -456,6 +456,7 @@ bool KeyValueStore::RestoreTextsFromLastGood(const std::vector<std::string>& key
 }
 
 unsigned long long KeyValueStore::CheckpointPasses() const { return checkpointer_->Passes(); }
+unsigned long long KeyValueStore::LogRestarts() const { return checkpointer_->Restarts(); }
 
 std::optional<std::string> KeyValueStore::ReadText(std::string_view key) {
     ReportBackgroundErrors();
@@ -477,6 +478,19 @@ std::optional<std::string> KeyValueStore::ReadText(std::string_view key) {
     }
     texts_.insert_or_assign(std::string(key), std::nullopt);
     return std::nullopt;
+}
+
+bool KeyValueStore::ReadTextInto(std::string_view key, std::string* out) {
+    ReportBackgroundErrors();
+    const auto cached = texts_.find(key);
+    const std::optional<std::string> read = cached == texts_.end() ? ReadText(key) : std::nullopt;
+    const std::optional<std::string>& value = cached == texts_.end() ? read : cached->second;
+    if (!value) {
+        out->clear();
+        return false;
+    }
+    out->assign(*value);
+    return true;
 }
 
 std::optional<std::int32_t> KeyValueStore::ReadInt(std::string_view key) {

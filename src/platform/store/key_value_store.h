@@ -83,6 +83,10 @@ public:
     // nullopt when the key holds no entry of that kind (or the read failed, which is logged).
     std::optional<std::string> ReadText(std::string_view key);
     std::optional<std::int32_t> ReadInt(std::string_view key);
+    // ReadText into the caller's string, which keeps its capacity: a text read again and again
+    // (the display's refresh) costs no allocation. False, with *out emptied, where ReadText
+    // gives nullopt.
+    bool ReadTextInto(std::string_view key, std::string* out);
     // False when the write failed (logged).
     bool WriteText(std::string_view key, std::string_view value);
     bool WriteInt(std::string_view key, std::int32_t value);
@@ -132,6 +136,8 @@ public:
     std::filesystem::path keyFile() const { return folder_ / kKeyFileName; }
     // Checkpoint passes the background thread has completed.
     unsigned long long CheckpointPasses() const;
+    // Times the background thread started the log over (for benchmarks).
+    unsigned long long LogRestarts() const;
 
 private:
     enum Statement {

@@ -34,6 +34,11 @@ std::string PlayerPrefs::GetString(std::string_view key) {
     return store ? store->ReadText(key).value_or(std::string()) : std::string();
 }
 
+void PlayerPrefs::GetStringInto(std::string_view key, std::string* out) {
+    KeyValueStore* store = Current();
+    if (!store || !store->ReadTextInto(key, out)) out->clear();
+}
+
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     if (KeyValueStore* store = ForWriting(key)) store->WriteText(key, value);
 }

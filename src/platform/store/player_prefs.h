@@ -24,6 +24,8 @@ public:
     static KeyValueStore* Attached();
 
     static std::string GetString(std::string_view key);
+    // GetString into the caller's string, reusing its capacity.
+    static void GetStringInto(std::string_view key, std::string* out);
     static void SetString(std::string_view key, std::string_view value);
     static std::int32_t GetInt(std::string_view key);
     static void SetInt(std::string_view key, std::int32_t value);

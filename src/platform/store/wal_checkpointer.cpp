@@ -3,11 +3,14 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace engine {
 
-std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::path& database,
-                                                        std::chrono::milliseconds interval,
-                                                        const std::string& vfs, std::string* error) {
+namespace {
+
+sqlite3* OpenConnection(const std::filesystem::path& database, const std::string& vfs,
+                        const char* settings, std::string* error) {
     sqlite3* connection = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(database.c_str(), &connection, flags, vfs.empty() ? nullptr : vfs.c_str()) !=
@@ -16,22 +19,52 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::p
         sqlite3_close(connection);
         return nullptr;
     }
-    // This connection's flushes are the ones the store relies on; it never waits for a lock.
     char* message = nullptr;
-    if (sqlite3_exec(connection, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;",
-                     nullptr, nullptr, &message) != SQLITE_OK) {
+    if (sqlite3_exec(connection, settings, nullptr, nullptr, &message) != SQLITE_OK) {
         if (error) *error = message ? message : "cannot configure the checkpoint connection";
         sqlite3_free(message);
         sqlite3_close(connection);
         return nullptr;
     }
-    std::unique_ptr<WalCheckpointer> checkpointer(new WalCheckpointer(connection, interval));
+    return connection;
+}
+
+long long NowNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::path& database,
+                                                        std::chrono::milliseconds interval,
+                                                        const std::string& vfs, std::string* error) {
+    // This connection's flushes are the ones the store relies on.
+    sqlite3* connection =
+        OpenConnection(database, vfs, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;", error);
+    if (!connection) return nullptr;
+    // The pin only reads; it never folds the log in, not even as it closes.
+    sqlite3* pin = OpenConnection(database, vfs, "PRAGMA wal_autocheckpoint=0;", error);
+    if (!pin) {
+        sqlite3_close(connection);
+        return nullptr;
+    }
+    sqlite3_db_config(pin, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // The store's connection holds the write lock for one write at a time; waiting for it
+    // here costs the game nothing.
+    sqlite3_busy_timeout(connection, 200);
+    std::unique_ptr<WalCheckpointer> checkpointer(new WalCheckpointer(connection, pin, interval));
+    // A frame of ours in the log before the game's first write: an empty log's first frame
+    // flushes the header, and the pin needs a snapshot inside the log. This runs while the
+    // store opens, before any frame.
+    if (checkpointer->WriteMarker(false)) checkpointer->Pin();
     checkpointer->thread_ = std::thread(&WalCheckpointer::Run, checkpointer.get());
     return checkpointer;
 }
 
-WalCheckpointer::WalCheckpointer(sqlite3* connection, std::chrono::milliseconds interval)
-    : connection_(connection), interval_(interval) {}
+WalCheckpointer::WalCheckpointer(sqlite3* connection, sqlite3* pin, std::chrono::milliseconds interval)
+    : connection_(connection), pin_(pin), interval_(interval) {}
 
 WalCheckpointer::~WalCheckpointer() {
     {
@@ -44,7 +77,10 @@ WalCheckpointer::~WalCheckpointer() {
 
 void WalCheckpointer::NoteCommit(int logPages) {
     commits_.fetch_add(1, std::memory_order_relaxed);
-    if (logPages >= kEagerPages && !eager_.exchange(true, std::memory_order_relaxed)) {
+    lastCommitNanos_.store(NowNanos(), std::memory_order_relaxed);
+    // The log only starts over now and then, so what counts is its growth since the last pass.
+    if (logPages - foldedPages_.load(std::memory_order_relaxed) >= kEagerPages &&
+        !eager_.exchange(true, std::memory_order_relaxed)) {
         // No lock: a wake-up lost to a race only waits for the next interval.
         wake_.notify_one();
     }
@@ -59,6 +95,8 @@ std::optional<std::string> WalCheckpointer::TakeError() {
 
 void WalCheckpointer::Run() {
     unsigned long long folded = 0;
+    int logPages = 0;
+    bool complete = true;
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
         wake_.wait_for(lock, interval_, [this] {
@@ -67,48 +105,101 @@ void WalCheckpointer::Run() {
         if (stopping_) break;
         eager_.store(false, std::memory_order_relaxed);
         const unsigned long long commits = commits_.load(std::memory_order_relaxed);
-        if (commits == folded) continue;
+        const bool restartDue = complete && logPages >= kRestartPages;
+        // A pass that stopped at the pin's snapshot leaves frames for the next one.
+        if (commits == folded && complete && !restartDue) continue;
         lock.unlock();
-        Checkpoint();
-        folded = commits;
+        if (commits != folded || !complete) {
+            folded = commits;
+            const int pages = Checkpoint(&complete);
+            if (pages >= 0) logPages = pages;
+        }
+        if (complete && logPages >= kRestartPages) MaybeRestartLog(&logPages, &complete);
         lock.lock();
     }
     lock.unlock();
-    // The store's connection is closed by now: this last one folds the whole log in, and
-    // removes it, as it closes.
-    Checkpoint();
+    // The store's connection is closed by now: with the pin gone this last one folds the whole
+    // log in, and removes it, as it closes.
+    Unpin();
+    sqlite3_close(pin_);
+    pin_ = nullptr;
+    bool ignored = false;
+    Checkpoint(&ignored);
     sqlite3_close(connection_);
     connection_ = nullptr;
 }
 
-void WalCheckpointer::Checkpoint() {
+int WalCheckpointer::Checkpoint(bool* complete) {
     int logFrames = 0;
     int foldedFrames = 0;
     const int result = sqlite3_wal_checkpoint_v2(connection_, "main", SQLITE_CHECKPOINT_PASSIVE,
                                                  &logFrames, &foldedFrames);
     if (result != SQLITE_OK && result != SQLITE_BUSY) {
         Fail(std::string("The store's background checkpoint failed: ") + sqlite3_errmsg(connection_));
-        return;
+        return -1;
     }
     passes_.fetch_add(1, std::memory_order_relaxed);
-    if (result == SQLITE_OK && logFrames > 0 && logFrames == foldedFrames) RestartLog();
+    if (result != SQLITE_OK || logFrames < 0) return -1;
+    *complete = logFrames == foldedFrames;
+    foldedPages_.store(logFrames, std::memory_order_relaxed);
+    // The pass folded up to the pin's snapshot. Frames beyond it mean the log holds a commit
+    // the pin has not seen and that stays unfolded until this thread's next pass, so the pin
+    // can move up to it and still hold a read mark in the log.
+    if (!*complete) {
+        Unpin();
+        Pin();
+    }
+    return logFrames;
 }
 
-void WalCheckpointer::RestartLog() {
-    // The first write after a complete checkpoint starts the log over and flushes its header;
-    // doing it here keeps that flush off the game's thread. When the game is writing at this
-    // moment the lock is taken and the game's own write restarts the log instead.
-    if (sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
+    const auto quiet = std::chrono::nanoseconds(
+        NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed));
+    if (*logPages < kForcedRestartPages && quiet < kQuietTime) return;
+    if (WriteMarker(true)) {
+        restarts_.fetch_add(1, std::memory_order_relaxed);
+        *logPages = 1;
+        *complete = false;
+        foldedPages_.store(0, std::memory_order_relaxed);
+    }
+    // Our marker is not folded in yet, so the pin gets a read mark in the log again.
+    Pin();
+}
+
+bool WalCheckpointer::WriteMarker(bool unpinFirst) {
+    // The write lock comes first: from here until the commit the store's connection cannot
+    // write, so it cannot find the log completely folded without a reader and start it over.
+    if (sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    if (unpinFirst) Unpin();
     const int updated = sqlite3_exec(
         connection_, "UPDATE store_meta SET value = value + 1 WHERE name = 'checkpoints'",
         nullptr, nullptr, nullptr);
-    if (updated != SQLITE_OK) {
-        sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return;
+    if (updated == SQLITE_OK &&
+        sqlite3_exec(connection_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        return true;
     }
-    if (sqlite3_exec(connection_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Fail(std::string("The store's log could not be started over: ") + sqlite3_errmsg(connection_));
+    sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+bool WalCheckpointer::Pin() {
+    if (pinned_) return true;
+    if (sqlite3_exec(pin_, "BEGIN; SELECT count(*) FROM store_meta;", nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_exec(pin_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
     }
+    pinned_ = true;
+    return true;
+}
+
+void WalCheckpointer::Unpin() {
+    if (!pinned_) return;
+    sqlite3_exec(pin_, "COMMIT", nullptr, nullptr, nullptr);
+    pinned_ = false;
 }
 
 void WalCheckpointer::Fail(std::string message) {

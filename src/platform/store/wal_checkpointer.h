@@ -1,11 +1,22 @@
 // The store's background checkpointer: copies the write-ahead log back into the database file
 // on a thread of its own, so that the frame's thread never waits for a disk flush.
 //
-// The store's own connection never checkpoints (automatic checkpoints are off). Every few
-// seconds, or sooner once the log has grown, this thread runs a passive checkpoint on its own
-// connection. SQLite flushes the log's header when the log starts over from its beginning, and
-// that happens in whichever connection writes first after a complete checkpoint; so after a
-// complete checkpoint this thread makes that first small write itself.
+// With synchronous=NORMAL a commit never flushes; the only flushes are a checkpoint's and the
+// log header's when a writer starts the log over from its beginning (or writes the first frame
+// of an empty log). SQLite starts the log over in the writing connection, under the write lock,
+// when that connection's snapshot found the log completely checkpointed and no other connection
+// holds a read mark in the log. So:
+// - the store's own connection never checkpoints (automatic checkpoints and the checkpoint on
+//   close are off);
+// - this thread keeps a read transaction open on a third connection (the pin) at a snapshot
+//   inside the log, so the store's writes always find a reader and append; they never start
+//   the log over and never flush. The pin moves forward after each pass that saw commits, and
+//   only to a snapshot with frames still to fold, so it always holds a read mark;
+// - passes are passive checkpoints (no write lock; their flushes happen here);
+// - the log is started over only by this thread, while it holds the write lock, once the log
+//   has grown past kRestartPages and the store's connection has been quiet for kQuietTime (or
+//   past kForcedRestartPages in any case): that one restart's header flush is the only time a
+//   game write can wait for a flush. Start makes the first write into an empty log the same way.
 //
 // Nothing here logs from the thread: a failure is kept and handed to the owner's thread,
 // which logs it at its next store operation (TakeError).
@@ -27,8 +38,13 @@ namespace engine {
 
 class WalCheckpointer {
 public:
-    // Log size (in pages) after which a checkpoint is asked for at once.
+    // Log growth (in pages) since the last pass after which a checkpoint is asked for at once.
     static constexpr int kEagerPages = 512;
+    // Log size (in pages) from which the log is started over when the store is quiet, and
+    // from which it is started over even while the game writes.
+    static constexpr int kRestartPages = 4096;
+    static constexpr int kForcedRestartPages = 16384;
+    static constexpr std::chrono::milliseconds kQuietTime{250};
 
     // Opens the thread's own connection and starts the thread; nullptr with the reason in
     // *error when the connection cannot be opened.
@@ -48,17 +64,31 @@ public:
     // A failure of the thread since the last call, if any.
     std::optional<std::string> TakeError();
 
-    // Completed checkpoint passes (for tests and benchmarks).
+    // Completed checkpoint passes and log restarts (for tests and benchmarks).
     unsigned long long Passes() const { return passes_.load(std::memory_order_relaxed); }
+    unsigned long long Restarts() const { return restarts_.load(std::memory_order_relaxed); }
 
 private:
-    WalCheckpointer(sqlite3* connection, std::chrono::milliseconds interval);
+    WalCheckpointer(sqlite3* connection, sqlite3* pin, std::chrono::milliseconds interval);
     void Run();
-    void Checkpoint();
-    void RestartLog();
+    // One passive checkpoint; the log's size in pages (-1 when it failed or was busy), and
+    // in *complete whether every frame is folded in.
+    int Checkpoint(bool* complete);
+    // A small write on this thread's connection under the write lock: starts the log over
+    // when nobody reads from it, or writes the first frame of an empty log. The pin is
+    // released once the lock is held when unpinFirst is set.
+    bool WriteMarker(bool unpinFirst);
+    bool Pin();
+    void Unpin();
+    void MaybeRestartLog(int* logPages, bool* complete);
     void Fail(std::string message);
 
     sqlite3* connection_ = nullptr;
+    sqlite3* pin_ = nullptr;
+    bool pinned_ = false;
+    std::atomic<long long> lastCommitNanos_{0};
+    std::atomic<int> foldedPages_{0};
+    std::atomic<unsigned long long> restarts_{0};
     std::chrono::milliseconds interval_{0};
     std::atomic<unsigned long long> commits_{0};
     std::atomic<unsigned long long> passes_{0};
