@@ -1,6 +1,6 @@
-// BirdRules: what the birds' content loader, pool builder and spawner need of one kind beyond its
-// row in the bird table. Each kind's rules file defines its kind's rules (`kPigeonRules` in
-// pigeon.cpp, ...); the row names them, so the loader, the builder and the spawner walk the
+// BirdRules: what the birds' pool builder and spawner need of one kind beyond its row in the bird
+// table. Each kind's rules file defines its kind's rules (`kPigeonRules` in pigeon.cpp, ...);
+// `kBirdRulesByRow` beside the table lists them by row, so the builder and the spawner walk the
 // table and never name a kind. The helpers below are the shapes the kinds of today share.
 #pragma once
 
@@ -20,20 +20,20 @@ struct BirdAnimations {
 };
 
 struct BirdRules {
+    EntityType kind;         // the row these rules are for
     const char* poolName;    // the pool's parent object: "AllPigeonParents"
     const char* memberName;  // its members, numbered from 0: "Pigeon 0", "Pigeon 1", ...
-    // A flock kind's content holds its spawn numbers under "spawn.<name>" (with the target box's
-    // offsets when `offsets`) and its pool at least as large as its cap; `setUp` hands a free
-    // member those numbers. A kind with its own spawn (the eagle) has no `setUp`.
-    bool offsets;
+    // Hands a free member of a flock kind's pool its flock numbers as it is released; a kind
+    // with its own routine (the eagle) has none.
     void (*setUp)(engine::GameObject& member, const BirdsManager::FlockSpawn& numbers);
     // Adds the kind's component (and its animator) to a fresh pool member.
     void (*addTo)(engine::GameObject& member, const BirdAnimations& animations);
     // The spawner's routine for one entry of the level's targets.
     engine::Routine (*release)(BirdsManager& spawner);
-
-    bool Flock() const { return setUp != nullptr; }
 };
+
+// The rules of a row of the bird table.
+inline const BirdRules& RulesOf(const BirdKind& bird) { return *kBirdRulesByRow[RowOf(bird)]; }
 
 // A flock bird (FlockBird's SetInfo): speed, health and its target box.
 template <class Bird>

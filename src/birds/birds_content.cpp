@@ -1,7 +1,6 @@
 // Loading the birds' authored values strictly: a missing or out-of-range value names its field.
 #include "birds/birds_content.h"
 
-#include "birds/bird_rules.h"
 #include "content/content_fields.h"
 #include "content/content_file.h"
 
@@ -82,8 +81,8 @@ bool LoadBirdsContent(const std::filesystem::path& file, BirdsContent* content, 
         return false;
     }
     for (size_t row = 0; row < kBirdKinds; ++row) {
-        const BirdRules& rules = *kBirdTable[row].rules;
-        if (rules.Flock() && !Flock(f, *spawn, kBirdTable[row].name, rules.offsets, &c.kinds[row].spawn)) return false;
+        const BirdKind& bird = kBirdTable[row];
+        if (bird.Flock() && !Flock(f, *spawn, bird.name, bird.spawn == BirdSpawn::flockInBox, &c.kinds[row].spawn)) return false;
     }
     if (!f.Integer(*eagle, "spawn.eagle", "minWait", 0, 600, &c.eagleSpawn.minWait) ||
         !f.Integer(*eagle, "spawn.eagle", "maxWait", 1, 600, &c.eagleSpawn.maxWait) ||
@@ -93,7 +92,7 @@ bool LoadBirdsContent(const std::filesystem::path& file, BirdsContent* content, 
     }
     for (size_t row = 0; row < kBirdKinds; ++row) {
         // A flock's pool holds at least its cap; a kind released its own way, one member.
-        const int atLeast = kBirdTable[row].rules->Flock() ? c.kinds[row].spawn.cap : 1;
+        const int atLeast = kBirdTable[row].Flock() ? c.kinds[row].spawn.cap : 1;
         if (!Pool(f, *pools, std::string(kBirdTable[row].name) + "s", atLeast, &c.kinds[row].pool)) return false;
     }
     if (!Pool(f, *pools, "feathers", 1, &c.feathers) || !Pool(f, *pools, "explosions", 1, &c.explosions)) return false;

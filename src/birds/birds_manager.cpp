@@ -47,7 +47,7 @@ void BirdsManager::Start() {
     }
     for (const BirdClass& entry : level->thisLevel.targetBirds) {
         // A kind the game does not know starts nothing.
-        if (const BirdKind* bird = BirdOf(entry.BirdType)) StartCoroutine(bird->rules->release(*this));
+        if (const BirdKind* bird = BirdOf(entry.BirdType)) StartCoroutine(RulesOf(*bird).release(*this));
     }
 }
 
@@ -80,7 +80,7 @@ engine::Routine BirdsManager::MackCrows() { return MackAFlock(RowOf(*BirdOf(Enti
 engine::Routine BirdsManager::MackASeeGull() { return MackAFlock(RowOf(*BirdOf(EntityType::seeGull))); }
 
 engine::Routine BirdsManager::MackAFlock(size_t row) {
-    const BirdRules& rules = *kBirdTable[row].rules;
+    const BirdRules& rules = RulesOf(kBirdTable[row]);
     for (;;) {
         const FlockSpawn& numbers = Spawns[row];
         if (NumberOfActiveChileds(Pools[row]) < numbers.cap) {

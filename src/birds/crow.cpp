@@ -4,6 +4,6 @@
 #include "birds/bird_rules.h"
 
 const BirdRules kCrowRules{
-    "AllCrowsParent", "Crow", true, SetUpFlockBird<Crow>, AddFlockBird<Crow>,
+    EntityType::crow, "AllCrowsParent", "Crow", SetUpFlockBird<Crow>, AddFlockBird<Crow>,
     [](BirdsManager& spawner) { return spawner.MackCrows(); },
 };

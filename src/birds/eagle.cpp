@@ -181,7 +181,7 @@ void Eagle::Die() {
 
 // Its pool and spawn: the spawner's own eagle routine, no flock numbers.
 const BirdRules kEagleRules{
-    "AllEagleParents", "Eagle", false, nullptr,
+    EntityType::eagle, "AllEagleParents", "Eagle", nullptr,
     [](engine::GameObject& member, const BirdAnimations& animations) {
         AddAnimatedBird<Eagle>(member, animations.eagle);
     },

@@ -64,12 +64,13 @@ void BuildBirdPools(SceneContext& ctx, BirdsManager& manager) {
     for (size_t row = 0; row < kBirdKinds; ++row) {
         const BirdKind& bird = kBirdTable[row];
         const BirdSetup& setup = c.kinds[row];
-        GameObject& pool = scene.CreateObject(bird.rules->poolName);
+        const BirdRules& rules = RulesOf(bird);
+        GameObject& pool = scene.CreateObject(rules.poolName);
         const MeshKind mesh = mesh_kinds::Of(bird);
         for (int i = 0; i < setup.pool; ++i) {
-            GameObject& member = BirdMember(scene, pool, std::string(bird.rules->memberName) + " " + std::to_string(i),
+            GameObject& member = BirdMember(scene, pool, std::string(rules.memberName) + " " + std::to_string(i),
                                             bird.tag, c.birdLayer, setup.look, mesh);
-            bird.rules->addTo(member, animations);
+            rules.addTo(member, animations);
         }
         manager.SetPool(bird, &pool);
         manager.Spawns[row] = setup.spawn;

@@ -4,6 +4,6 @@
 #include "birds/bird_rules.h"
 
 const BirdRules kPigeonRules{
-    "AllPigeonParents", "Pigeon", true, SetUpFlockBird<Pigeon>, AddFlockBird<Pigeon>,
+    EntityType::pigeon, "AllPigeonParents", "Pigeon", SetUpFlockBird<Pigeon>, AddFlockBird<Pigeon>,
     [](BirdsManager& spawner) { return spawner.MackAPigeon(); },
 };

@@ -80,9 +80,9 @@ engine::Routine SeeGull::GoAwayEagle() {
     gameObject().SetActive(false);
 }
 
-// Its pool and spawn: a flock kind without a target box, whose health is whole hits.
+// Its pool and spawn: a flock kind whose health is whole hits.
 const BirdRules kSeeGullRules{
-    "AllSeeGullParents", "SeeGull", false,
+    EntityType::seeGull, "AllSeeGullParents", "SeeGull",
     [](engine::GameObject& member, const BirdsManager::FlockSpawn& numbers) {
         if (SeeGull* gull = member.GetComponent<SeeGull>()) gull->SetInfo(numbers.speed, static_cast<int>(numbers.health));
     },
