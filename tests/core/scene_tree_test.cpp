@@ -134,6 +134,45 @@ TEST(SceneTree, WorldPlacementFollowsEveryChangeUpTheChain) {
     }
 }
 
+// What is found by walking the objects' tree (canvases, tagged birds) is kept while the tree's
+// version stays; every change of the tree changes it, and moving or switching objects does not.
+TEST(SceneTree, TheTreesVersionChangesWithEveryChangeOfTheTree) {
+    EngineHarness h;
+    h.engine().RegisterScene("S", [](Scene&) {});
+    h.engine().LoadScene("S");
+    Scene& scene = *h.engine().activeScene();
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool changesTree;
+    } changes[] = {
+        {"an object made", [&] { scene.CreateObject("c"); }, true},
+        {"a component attached", [&] { b.AddComponent<Probe>(); }, true},
+        {"a new parent", [&] { b.transform().SetParent(&a.transform()); }, true},
+        {"a new tag", [&] { b.SetTag("crow"); }, true},
+        {"the same tag again", [&] { b.SetTag("crow"); }, false},
+        {"a component removed", [&] {
+             Destroy(b.GetComponent<Probe>());
+             h.Frame();
+         },
+         true},
+        {"an object removed", [&] {
+             Destroy(&b);
+             h.Frame();
+         },
+         true},
+        {"an object moved and turned", [&] { a.transform().SetPositionAndRotation({1, 2, 3}, rot::Euler(0, 30, 0)); }, false},
+        {"an object switched off", [&] { a.SetActive(false); }, false},
+    };
+    for (const auto& c : changes) {
+        const unsigned long long before = h.engine().structureVersion();
+        c.apply();
+        EXPECT_EQ(h.engine().structureVersion() != before, c.changesTree) << c.change;
+    }
+}
+
 TEST(SceneTree, LifecycleOrderOnBuildAndActivation) {
     std::vector<std::string> journal;  // outlives the engine, which still reports into it
     EngineHarness h;

@@ -90,6 +90,9 @@ public:
 
     // Bookkeeping the objects report to.
     void MarkStructureChanged() { ++structureVersion_; }
+    // Changes whenever objects or components are added or removed, move between scenes, change
+    // parents or tags: what is derived from the objects' tree alone holds while it stays the same.
+    unsigned long long structureVersion() const { return structureVersion_; }
     // An object's active flag or a component's enabled flag changed.
     void MarkActivityChanged() { ++activityVersion_; }
     void RequestDestroy(GameObject& object);
