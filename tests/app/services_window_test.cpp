@@ -128,6 +128,10 @@ protected:
         player.Reopen();
     }
 
+    bool Printed(const std::string& line) const {
+        return run.out.find(line) != std::string::npos || run.err.find(line) != std::string::npos;
+    }
+
     testing_support::GameServerLauncher server;
     app_tests::VirtualDisplay display;
     testing_support::TempStore player;
@@ -150,7 +154,10 @@ TEST_F(ServicesWindow, TheLeaderboardShowsItsRowsTheOwnRowThePageButtonsAndTheBa
     ASSERT_TRUE(HoldScore(me, 950));
     LocalDB::PlayerScore("950");
 
-    Play({"TopScore@30"}, 200, "leaderboard");
+    // A press on the banner late in the run: its tap, which the board does not notice.
+    Play({"TopScore@30", "640,690@170"}, 200, "leaderboard");
+    EXPECT_TRUE(Printed("HandleAdOpened event received")) << "the banner's tap";
+    EXPECT_TRUE(Printed("HandleAdLeavingApplication event received"));
 
     // Eight whole rows in the list's area, each on its band with dark rank, name and score; the
     // ninth is cut by the area's end, the tenth is below it, to be scrolled to.
@@ -244,8 +251,8 @@ TEST_F(ServicesWindow, TheCloseButtonEndsTheVideoWithoutItsCoins) {
     // The close button's middle: 72 from the top right corner of the 1280 x 720 window.
     Play({"FreeCoins@30", "Watch@50", "1208,72@120"}, 180, "video_closed");
     EXPECT_FALSE(report.contains("video")) << "the video still plays";
-    EXPECT_TRUE(run.out.find("HandleRewardedAdClosed") != std::string::npos ||
-                run.err.find("HandleRewardedAdClosed") != std::string::npos);
+    EXPECT_TRUE(Printed("HandleRewardedAdClosed event received"));
+    EXPECT_FALSE(Printed("HandleRewardUserEarnedReward"));
     EXPECT_EQ(LocalDB::PlayerCoin(), "35");
     // The question it was asked from shows again, its Watch button in view; no countdown.
     EXPECT_GT(Fraction(image, Box{360, 455, 600, 515}, Orange), 0.5);
