@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "state/local_db.h"
@@ -46,6 +47,8 @@ bool Ink(const Pixel& p) { return p.luminance() < 90; }
 bool Cream(const Pixel& p) { return std::abs(p.r - 0xFB) < 8 && std::abs(p.g - 0xF6) < 8 && std::abs(p.b - 0xEA) < 8; }
 bool White(const Pixel& p) { return p.r > 225 && p.g > 225 && p.b > 225; }
 bool Orange(const Pixel& p) { return p.r > 200 && p.g > 120 && p.g < 215 && p.b < 90; }
+// The list's scroll bar thumb.
+bool Thumb(const Pixel& p) { return std::abs(p.r - 140) < 25 && std::abs(p.g - 106) < 25 && std::abs(p.b - 60) < 25; }
 bool RingGold(const Pixel& p) { return p.r > 230 && p.g > 180 && p.g < 235 && p.b < 130; }
 bool Night(const Pixel& p) { return p.b > p.r + 30 && p.luminance() < 140; }
 bool BannerBlue(const Pixel& p) { return p.b > 80 && p.b > p.r + 50 && p.g > p.r; }
@@ -107,6 +110,17 @@ protected:
         return testing::AssertionFailure() << "setScore: " << answer.dump();
     }
 
+    // Twelve others, 1200 down to 100 by 100, and the player with 950: fourth on page 1 of two.
+    void HoldScores() {
+        for (int i = 0; i < 12; ++i) {
+            Identity other;
+            ASSERT_TRUE(Guest(server.origin(), i + 1, &other));
+            ASSERT_TRUE(HoldScore(other, 1200 - 100 * i));
+        }
+        ASSERT_TRUE(HoldScore(me, 950));
+        LocalDB::PlayerScore("950");
+    }
+
     // Plays the window for `frames` with the presses, then reads its screenshot and report.
     void Play(const std::vector<std::string>& presses, int frames, const std::string& name) {
         player.Close();
@@ -145,14 +159,7 @@ protected:
 };
 
 TEST_F(ServicesWindow, TheLeaderboardShowsItsRowsTheOwnRowThePageButtonsAndTheBanner) {
-    // Twelve others, 1200 down to 100 by 100, and the player with 950: fourth on page 1 of two.
-    for (int i = 0; i < 12; ++i) {
-        Identity other;
-        ASSERT_TRUE(Guest(server.origin(), i + 1, &other));
-        ASSERT_TRUE(HoldScore(other, 1200 - 100 * i));
-    }
-    ASSERT_TRUE(HoldScore(me, 950));
-    LocalDB::PlayerScore("950");
+    ASSERT_NO_FATAL_FAILURE(HoldScores());
 
     // A press on the banner late in the run: its tap, which the board does not notice.
     Play({"TopScore@30", "640,690@170"}, 200, "leaderboard");
@@ -186,6 +193,10 @@ TEST_F(ServicesWindow, TheLeaderboardShowsItsRowsTheOwnRowThePageButtonsAndTheBa
     EXPECT_GT(Fraction(image, Ref(kRowsLeft, kRowsBottom + 2, 1200, 8), Cream), 0.9);
     EXPECT_LT(Fraction(image, Ref(kRowsLeft, kRowsBottom + 2, 1200, 8), Band), 0.02);
 
+    // The bar beside the list says there is more below: its thumb at the top of its track.
+    EXPECT_GT(Fraction(image, Ref(kRowsLeft + 1200 + 9, kRowsTop + 2, 6, 40), Thumb), 0.3);
+    EXPECT_LT(Fraction(image, Ref(kRowsLeft + 1200 + 9, kRowsBottom - 42, 6, 40), Thumb), 0.05);
+
     // Page 1 of two: the next page's button shows, the previous one does not; the page number
     // between them.
     EXPECT_GT(Fraction(image, Ref(1110, 800, 300, 100), Orange), 0.5) << "Next";
@@ -200,6 +211,38 @@ TEST_F(ServicesWindow, TheLeaderboardShowsItsRowsTheOwnRowThePageButtonsAndTheBa
     EXPECT_GT(Fraction(image, Box{banner.x0 + 120, banner.y0 + 60, banner.x1 - 120, banner.y1 - 6}, BannerBlue), 0.5);
     EXPECT_GT(Fraction(image, Box{banner.x0 + 100, banner.y0 + 8, banner.x0 + 400, banner.y0 + 48}, White), 0.05)
         << "the headline";
+}
+
+TEST_F(ServicesWindow, TheWheelScrollsTheListToItsLastRow) {
+    ASSERT_NO_FATAL_FAILURE(HoldScores());
+    // Well after the page has come, the player turns the wheel down twice over the list.
+    int scrolled = -1;
+    std::thread wheel([&] {
+        scrolled = app_tests::Xdotool(display.name(), {"search", "--sync", "--name", "Featherfall", "sleep", "3",
+                                                       "mousemove", "--window", "%1", "640", "300", "sleep", "0.2",
+                                                       "click", "5", "sleep", "0.1", "click", "5"});
+    });
+    Play({"TopScore@30"}, 360, "leaderboard_scrolled");
+    wheel.join();
+    ASSERT_EQ(scrolled, 0) << "xdotool (scripts/deps installs it) could not drive the window";
+
+    // Ten rows of 56 with gaps of 4 are 596 high in an area of 518: scrolled to the end, the
+    // tenth row ends with the area and the first is out of view.
+    const float scroll = 10 * kRowHeight + 9 * (kRowPitch - kRowHeight) - (kRowsBottom - kRowsTop);
+    auto scrolledRow = [&](int row, float x, float width, float top, float height) {
+        return Ref(kRowsLeft + x, kRowsTop + kRowPitch * row - scroll + top, width, height);
+    };
+    EXPECT_GT(Fraction(image, scrolledRow(9, 600, 180, 4, 48), Band), 0.9) << "the tenth row's band";
+    EXPECT_GT(Fraction(image, scrolledRow(9, 15, 45, 4, 48), Ink), 0.02) << "its rank";
+    EXPECT_GT(Fraction(image, scrolledRow(9, 1000, 180, 4, 48), Ink), 0.03) << "its score";
+    EXPECT_GT(Fraction(image, scrolledRow(3, 800, 130, 10, 36), Gold), 0.5) << "the own row moved up with the list";
+    // Nothing of the rows above the list's area: the header and the cream over it show.
+    EXPECT_LT(Fraction(image, Ref(kRowsLeft, kRowsTop - 12, 1200, 10), Band), 0.02);
+    // The bar beside the list: its thumb at the bottom of the track.
+    const Box barTop = Ref(kRowsLeft + 1200 + 9, kRowsTop + 2, 6, 40);
+    const Box barBottom = Ref(kRowsLeft + 1200 + 9, kRowsBottom - 42, 6, 40);
+    EXPECT_GT(Fraction(image, barBottom, Thumb), 0.3);
+    EXPECT_LT(Fraction(image, barTop, Thumb), 0.05);
 }
 
 TEST_F(ServicesWindow, ARewardedVideoPlaysFullScreenWithItsCountdownAndCloseButton) {
