@@ -289,11 +289,37 @@ TEST_F(ServicesWindow, ARewardedVideoPlaysFullScreenWithItsCountdownAndCloseButt
     EXPECT_EQ(LocalDB::PlayerCoin(), "35") << "no coins before its end";
 }
 
-TEST_F(ServicesWindow, TheCloseButtonEndsTheVideoWithoutItsCoins) {
+// The two ways out of a playing video before its end: its close button, and the back key
+// (which closes the video only, not the question under it).
+struct EarlyEnd {
+    const char* name;
+    bool backKey;
+};
+const EarlyEnd kEarlyEnds[] = {{"CloseButton", false}, {"BackKey", true}};
+
+class VideoEndedEarly : public ServicesWindow, public testing::WithParamInterface<EarlyEnd> {};
+
+TEST_P(VideoEndedEarly, EndsItWithoutItsCoins) {
+    const EarlyEnd& c = GetParam();
     LocalDB::PlayerCoin("35");
-    // The close button's middle: 72 from the top right corner of the 1280 x 720 window.
-    Play({"FreeCoins@30", "Watch@50", "1208,72@120"}, 180, "video_closed");
+    std::vector<std::string> presses{"FreeCoins@30", "Watch@50"};
+    int keyed = 0;
+    std::thread key;
+    if (c.backKey) {
+        // Two and a half seconds after the window opens the video plays; the player presses Escape.
+        key = std::thread([&] {
+            keyed = app_tests::Xdotool(display.name(), {"search", "--sync", "--name", "Featherfall", "sleep", "2.5",
+                                                        "key", "--window", "%1", "Escape"});
+        });
+    } else {
+        // The close button's middle: 72 from the top right corner of the 1280 x 720 window.
+        presses.push_back("1208,72@120");
+    }
+    Play(presses, c.backKey ? 300 : 180, std::string("video_closed_by_") + c.name);
+    if (key.joinable()) key.join();
+    ASSERT_EQ(keyed, 0) << "xdotool (scripts/deps installs it) could not drive the window";
     EXPECT_FALSE(report.contains("video")) << "the video still plays";
+    EXPECT_TRUE(Printed("HandleRewardedAdOpening event received"));
     EXPECT_TRUE(Printed("HandleRewardedAdClosed event received"));
     EXPECT_FALSE(Printed("HandleRewardUserEarnedReward"));
     EXPECT_EQ(LocalDB::PlayerCoin(), "35");
@@ -301,5 +327,8 @@ TEST_F(ServicesWindow, TheCloseButtonEndsTheVideoWithoutItsCoins) {
     EXPECT_GT(Fraction(image, Box{360, 455, 600, 515}, Orange), 0.5);
     EXPECT_LT(Fraction(image, Box{24, 24, 120, 120}, RingGold), 0.01);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, VideoEndedEarly, testing::ValuesIn(kEarlyEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
