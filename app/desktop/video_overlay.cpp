@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "desktop/sprite_painter.h"
 #include "desktop/text_lines.h"
@@ -31,11 +31,10 @@ engine::sdk::MobileAds* Ads() {
     return engine ? engine->FindSystem<engine::sdk::MobileAds>() : nullptr;
 }
 
-// The coins line: "Watch to the end: 20 coins".
-std::string RewardLine(const engine::sdk::AdUnit& unit) {
-    char amount[32];
-    std::snprintf(amount, sizeof amount, "%.0f", std::floor(std::max(0.0, unit.rewardAmount)));
-    return std::string("Watch to the end: ") + amount + " " + (unit.rewardType.empty() ? "coins" : unit.rewardType);
+// The coins line: "Watch to the end: 20 coins", into the buffer.
+void RewardLine(const engine::sdk::AdUnit& unit, char (&line)[96]) {
+    std::snprintf(line, sizeof line, "Watch to the end: %.0f %s", std::floor(std::max(0.0, unit.rewardAmount)),
+                  unit.rewardType.empty() ? "coins" : unit.rewardType.c_str());
 }
 
 void Sky(ImDrawList& list, float w, float h, float u, float elapsed) {
@@ -139,16 +138,17 @@ void VideoOverlay::Draw(ImDrawList& list, const engine::sdk::RewardedAd& ad, flo
     const double elapsed = std::max(0.0, unit.seconds - ad.secondsLeft());
     Sky(list, width, height, u, static_cast<float>(elapsed));
 
-    const std::string headline = unit.headline.empty() ? "Featherfall" : unit.headline;
+    const std::string_view headline = unit.headline.empty() ? std::string_view("Featherfall") : unit.headline;
     DrawCentredLines(list, bold, 120.0f * u, headline, width * 0.5f, height * 0.26f, width * 0.9f, Rgb(0xFFFFFF),
                      Rgb(0x000000, 0.55f));
     DrawCentredLines(list, regular, 40.0f * u, unit.body, width * 0.5f, height * 0.46f, width * 0.8f, Rgb(0xFFFFFF),
                      Rgb(0x000000, 0.55f));
 
     // The reward on a gold chip with a coin.
-    const std::string reward = RewardLine(unit);
+    char reward[96];
+    RewardLine(unit, reward);
     const float size = 38.0f * u;
-    const ImVec2 extent = bold->CalcTextSizeA(size, FLT_MAX, 0.0f, reward.c_str());
+    const ImVec2 extent = bold->CalcTextSizeA(size, FLT_MAX, 0.0f, reward);
     const float chipW = extent.x + 110.0f * u;
     const float chipH = 76.0f * u;
     const ImVec2 chip0(width * 0.5f - chipW * 0.5f, height * 0.6f);
@@ -156,8 +156,7 @@ void VideoOverlay::Draw(ImDrawList& list, const engine::sdk::RewardedAd& ad, flo
     list.AddRect(chip0, ImVec2(chip0.x + chipW, chip0.y + chipH), Rgb(0x9A5A0C), chipH * 0.5f, 0, 3.0f * u);
     PaintSprite(list, "IconCoin", ImVec2(chip0.x + 16.0f * u, chip0.y + 10.0f * u),
                 ImVec2(chip0.x + 72.0f * u, chip0.y + 66.0f * u), ImVec4(1, 1, 1, 1), SpriteState{});
-    list.AddText(bold, size, ImVec2(chip0.x + 86.0f * u, chip0.y + (chipH - extent.y) * 0.5f), Rgb(0x3A2508),
-                 reward.c_str());
+    list.AddText(bold, size, ImVec2(chip0.x + 86.0f * u, chip0.y + (chipH - extent.y) * 0.5f), Rgb(0x3A2508), reward);
 
     PaintCountdown(list, Countdown(width, height), bold, regular, ad.secondsLeft(), unit.seconds, u);
     const PixelBox close = CloseButton(width, height);
