@@ -306,16 +306,17 @@ TEST_P(VideoEndedEarly, EndsItWithoutItsCoins) {
     int keyed = 0;
     std::thread key;
     if (c.backKey) {
-        // Two and a half seconds after the window opens the video plays; the player presses Escape.
+        // The video starts within a second of the window's opening (frame 50); four and a half
+        // seconds after it opens, with time to spare on a slow machine, the player presses Escape.
         key = std::thread([&] {
-            keyed = app_tests::Xdotool(display.name(), {"search", "--sync", "--name", "Featherfall", "sleep", "2.5",
+            keyed = app_tests::Xdotool(display.name(), {"search", "--sync", "--name", "Featherfall", "sleep", "4.5",
                                                         "key", "--window", "%1", "Escape"});
         });
     } else {
         // The close button's middle: 72 from the top right corner of the 1280 x 720 window.
         presses.push_back("1208,72@120");
     }
-    Play(presses, c.backKey ? 300 : 180, std::string("video_closed_by_") + c.name);
+    Play(presses, c.backKey ? 480 : 180, std::string("video_closed_by_") + c.name);
     if (key.joinable()) key.join();
     ASSERT_EQ(keyed, 0) << "xdotool (scripts/deps installs it) could not drive the window";
     EXPECT_FALSE(report.contains("video")) << "the video still plays";
