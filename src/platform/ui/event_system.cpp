@@ -130,8 +130,14 @@ const std::vector<Canvas*>& EventSystem::DrawOrderCanvases() const {
         Canvas* canvas = object->GetComponent<Canvas>();
         if (canvas && canvas->isActiveAndEnabled() && IsRootCanvas(*object)) drawOrder_.push_back(canvas);
     }
-    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // By sorting order, keeping the scenes' order among equals: an insertion sort, since
+    // stable_sort takes a buffer from the heap and there are only a few canvases.
+    for (size_t i = 1; i < drawOrder_.size(); ++i) {
+        Canvas* const moving = drawOrder_[i];
+        size_t j = i;
+        for (; j > 0 && moving->sortingOrder < drawOrder_[j - 1]->sortingOrder; --j) drawOrder_[j] = drawOrder_[j - 1];
+        drawOrder_[j] = moving;
+    }
     return drawOrder_;
 }
 
