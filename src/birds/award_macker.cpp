@@ -30,6 +30,7 @@ void AwardMacker::Start() {
     // nothing of them starts before their release. A template that is not held that way gets
     // its copy at the release.
     waiting_.assign(level.defaultAwards.size(), nullptr);
+    made_.reserve(level.defaultAwards.size());
     for (size_t i = 0; i < level.defaultAwards.size(); ++i) {
         const size_t kind = static_cast<size_t>(level.defaultAwards[i]);
         if (kind >= AllAwards.size() || !AllAwards[kind]) continue;
