@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include "platform/store/background_priority.h"
+
 namespace engine {
 
 namespace {
@@ -78,12 +80,7 @@ WalCheckpointer::~WalCheckpointer() {
 void WalCheckpointer::NoteCommit(int logPages) {
     commits_.fetch_add(1, std::memory_order_relaxed);
     lastCommitNanos_.store(NowNanos(), std::memory_order_relaxed);
-    // The log only starts over now and then, so what counts is its growth since the last pass.
-    if (logPages - foldedPages_.load(std::memory_order_relaxed) >= kEagerPages &&
-        !eager_.exchange(true, std::memory_order_relaxed)) {
-        // No lock: a wake-up lost to a race only waits for the next interval.
-        wake_.notify_one();
-    }
+    logPages_.store(logPages, std::memory_order_relaxed);
 }
 
 std::optional<std::string> WalCheckpointer::TakeError() {
@@ -94,16 +91,22 @@ std::optional<std::string> WalCheckpointer::TakeError() {
 }
 
 void WalCheckpointer::Run() {
+    BackgroundPriority();
     unsigned long long folded = 0;
     int logPages = 0;
     bool complete = true;
     std::unique_lock<std::mutex> lock(mutex_);
+    auto due = std::chrono::steady_clock::now() + interval_;
     while (!stopping_) {
-        wake_.wait_for(lock, interval_, [this] {
-            return stopping_ || eager_.load(std::memory_order_relaxed);
-        });
-        if (stopping_) break;
-        eager_.store(false, std::memory_order_relaxed);
+        // Between passes, a look at the log every kPollInterval: once it has grown by
+        // kEagerPages since the last pass, the pass comes at once.
+        const auto look = std::min(due, std::chrono::steady_clock::now() + kPollInterval);
+        if (wake_.wait_until(lock, look, [this] { return stopping_; })) break;
+        // The log only starts over now and then, so what counts is its growth since the last pass.
+        const bool eager = logPages_.load(std::memory_order_relaxed) -
+                               foldedPages_.load(std::memory_order_relaxed) >= kEagerPages;
+        if (!eager && std::chrono::steady_clock::now() < due) continue;
+        due = std::chrono::steady_clock::now() + interval_;
         const unsigned long long commits = commits_.load(std::memory_order_relaxed);
         const bool restartDue = complete && logPages >= kRestartPages;
         // A pass that stopped at the pin's snapshot leaves frames for the next one.
