@@ -23,6 +23,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Moved();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -43,6 +44,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent_ = parent;
         parent->children_.push_back(this);
     }
+    Moved();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
@@ -110,6 +112,12 @@ Placement Transform::placement() const {
     return p;
 }
 
+std::uint64_t Transform::placementStamp() const {
+    std::uint64_t stamp = 0;
+    for (const Transform* t = this; t; t = t->parent_) stamp = std::max(stamp, t->version_);
+    return stamp;
+}
+
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
     const Placement p = parent_->placement();
@@ -118,6 +126,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Moved();
 }
 
 Quaternion Transform::rotation() const {
@@ -126,6 +135,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? glm::normalize(rot::Inverse(parent_->rotation()) * q) : glm::normalize(q);
+    Moved();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -162,6 +172,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
     const Quaternion turn = rot::Euler(eulerDegrees);
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * turn);
+        Moved();
     } else {
         SetRotation(turn * rotation());
     }

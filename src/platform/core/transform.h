@@ -2,6 +2,7 @@
 // Local position, rotation and scale are stored; world values are composed through the parents.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct Placement {
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+    explicit Transform(GameObject& owner) : gameObject_(&owner) { Moved(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -47,13 +48,13 @@ public:
 
     // Local placement.
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; Moved(); }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); Moved(); }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; Moved(); }
     Vector3 localEulerAngles() const { return rot::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = rot::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = rot::Euler(e); Moved(); }
 
     // World placement.
     Vector3 position() const;
@@ -66,6 +67,10 @@ public:
     // All three in one walk up the parents, the same values the three calls give.
     Placement placement() const;
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    // Changes whenever the world placement may have changed: this transform's or a parent's
+    // local values, or the chain of parents. Equal stamps mean an equal placement(), so a
+    // world value computed from it can be kept until the stamp moves on.
+    std::uint64_t placementStamp() const;
 
     Vector3 forward() const { return rotation() * vec::forward; }
     Vector3 right() const { return rotation() * vec::right; }
@@ -85,13 +90,18 @@ private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
+    // Every change takes the next value of one clock, so a chain's greatest value changes
+    // whenever any member of the chain changes or the chain itself does.
+    void Moved() { version_ = ++placementClock_; }
 
+    static inline std::uint64_t placementClock_ = 0;
     GameObject* gameObject_ = nullptr;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0.0f, 0.0f, 0.0f};
     Quaternion localRotation_ = rot::identity;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace engine
