@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/store/background_priority.h"
@@ -99,13 +100,18 @@ void WalCheckpointer::Run() {
     auto due = std::chrono::steady_clock::now() + interval_;
     while (!stopping_) {
         // Between passes, a look at the log every kPollInterval: once it has grown by
-        // kEagerPages since the last pass, the pass comes at once.
+        // kEagerPages since the last pass, the pass comes at once; and once the store has been
+        // quiet for kQuietTime with a log worth starting over, the passes that fold it in and
+        // the restart come at once too, so the next level starts on a fresh log.
         const auto look = std::min(due, std::chrono::steady_clock::now() + kPollInterval);
         if (wake_.wait_until(lock, look, [this] { return stopping_; })) break;
+        const int grown = logPages_.load(std::memory_order_relaxed);
         // The log only starts over now and then, so what counts is its growth since the last pass.
-        const bool eager = logPages_.load(std::memory_order_relaxed) -
-                               foldedPages_.load(std::memory_order_relaxed) >= kEagerPages;
-        if (!eager && std::chrono::steady_clock::now() < due) continue;
+        const bool eager = grown - foldedPages_.load(std::memory_order_relaxed) >= kEagerPages;
+        const bool quiet = std::chrono::nanoseconds(NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed)) >=
+                           kQuietTime;
+        const bool restartWanted = quiet && std::max(grown, logPages) >= kRestartPages;
+        if (!eager && !restartWanted && std::chrono::steady_clock::now() < due) continue;
         due = std::chrono::steady_clock::now() + interval_;
         const unsigned long long commits = commits_.load(std::memory_order_relaxed);
         const bool restartDue = complete && logPages >= kRestartPages;
@@ -164,6 +170,8 @@ void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
         *logPages = 1;
         *complete = false;
         foldedPages_.store(0, std::memory_order_relaxed);
+        // Until the game's next commit tells the log's size, it is our marker alone.
+        logPages_.store(1, std::memory_order_relaxed);
     }
     // Our marker is not folded in yet, so the pin gets a read mark in the log again.
     Pin();

@@ -45,8 +45,10 @@ public:
     // Log growth (in pages) since the last pass after which a checkpoint is asked for at once.
     static constexpr int kEagerPages = 512;
     // Log size (in pages) from which the log is started over when the store is quiet, and
-    // from which it is started over even while the game writes.
-    static constexpr int kRestartPages = 4096;
+    // from which it is started over even while the game writes. The first is well inside the
+    // log index's first block (4062 frames), so that the log of a level started fresh never
+    // needs another block of the index mapped in by the game's write that reaches it.
+    static constexpr int kRestartPages = 1024;
     static constexpr int kForcedRestartPages = 16384;
     static constexpr std::chrono::milliseconds kQuietTime{250};
     // How often the thread looks at the log's growth between its passes.
