@@ -316,7 +316,9 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The depth buffer is the frame's fresh one: the backdrop before the world writes no depth.
+    // Clearing it again here, after the backdrop's triangles, would cost the software renderer
+    // a pass over every tile.
     batch_.Draw();
     glDisable(GL_DEPTH_TEST);
 }
