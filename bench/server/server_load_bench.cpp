@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
 
   backend::Settings settings;
   settings.dataDir = folder;
+  settings.contentDir = FF_BENCH_CONTENT_DIR;
   settings.bind = "127.0.0.1";
   settings.accessLog = false;
   settings.workers = std::max(16, 8 * static_cast<int>(std::thread::hardware_concurrency()));

@@ -113,8 +113,8 @@ struct Results {
 class Drive {
  public:
   Drive(backend::Storage& storage, const backend::EndpointTable& endpoints,
-        const std::filesystem::path& folder, backend::Settings settings)
-      : endpoints_(endpoints), mailer_(folder / "mail", settings.mailFrom) {
+        const std::filesystem::path& folder, const backend::Settings& settings)
+      : endpoints_(endpoints), settings_(settings), mailer_(folder / "mail", settings.mailFrom) {
     // Players spread over the whole table, each with a token of its own.
     std::printf("signing in %d of the seeded players...\n", kSignedIn);
     std::fflush(stdout);
@@ -128,8 +128,9 @@ class Drive {
     }
     levels_ = Encode(LevelScores(400));
     guns_ = Encode(GunInfo());
-    settings.port = 0;
-    server_ = std::make_unique<backend::GameServer>(settings, endpoints_, storage, mailer_);
+    settings_.port = 0;
+    // The server keeps a reference to its settings, so they live as long as it does.
+    server_ = std::make_unique<backend::GameServer>(settings_, endpoints_, storage, mailer_);
     port_ = server_->Bind();
     serving_ = std::thread([this] { server_->Serve(); });
     while (!server_->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -171,6 +172,7 @@ class Drive {
 
  private:
   const backend::EndpointTable& endpoints_;
+  backend::Settings settings_;
   backend::MaildirMailer mailer_;
   std::vector<std::string> signedIn_;
   std::string levels_, guns_;
@@ -286,6 +288,7 @@ int main(int argc, char** argv) {
 
   backend::Settings settings;
   settings.dataDir = folder;
+  settings.contentDir = FF_BENCH_CONTENT_DIR;
   settings.bind = "127.0.0.1";
   settings.accessLog = false;
   settings.workers = std::max(16, 8 * static_cast<int>(std::thread::hardware_concurrency()));
