@@ -8,16 +8,17 @@
 #include <string>
 #include <thread>
 
+#include "kinds/bird_table.h"
 #include "support/level_trials.h"
 
 namespace {
 
-std::string Counts(const std::array<int, 4>& counts, const std::array<int, 4>& targets) {
-    static constexpr const char* kLetters[] = {"p", "c", "s", "e"};
+// Each kind by the first letter of its name in the bird table.
+std::string Counts(const std::array<int, kBirdKinds>& counts, const std::array<int, kBirdKinds>& targets) {
     std::string text;
     for (size_t k = 0; k < counts.size(); ++k) {
         if (targets[k] == 0) continue;
-        text += (text.empty() ? "" : " ") + std::string(kLetters[k]) + std::to_string(counts[k]);
+        text += (text.empty() ? "" : " ") + std::string(1, kBirdTable[k].name[0]) + std::to_string(counts[k]);
     }
     return text;
 }

@@ -42,3 +42,13 @@ if(TARGET test_server AND TARGET featherfall-server)
   target_compile_definitions(test_server PRIVATE FF_SERVER_BINARY="$<TARGET_FILE:featherfall-server>")
   add_dependencies(test_server featherfall-server)
 endif()
+# The window tests of the leaderboard and the rewarded video start the real game server and
+# seed it over HTTP.
+if(TARGET test_app AND TARGET featherfall-server)
+  if(NOT TARGET PkgConfig::HTTPLIB)
+    pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  endif()
+  target_link_libraries(test_app PRIVATE PkgConfig::HTTPLIB)
+  target_compile_definitions(test_app PRIVATE FF_SERVER_BINARY="$<TARGET_FILE:featherfall-server>")
+  add_dependencies(test_app featherfall-server)
+endif()

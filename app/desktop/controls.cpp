@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "desktop/banner_strip.h"
+#include "desktop/video_overlay.h"
 #include "desktop/window.h"
 #include "game/look_setting.h"
 #include "platform/core/engine.h"
@@ -14,6 +16,7 @@
 #include "platform/input/input_owner.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/sensors.h"
+#include "platform/sdk/banner_view.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/pointer_events.h"
@@ -68,7 +71,8 @@ void Controls::SetCaptured(bool captured) {
 }
 
 void Controls::Update() {
-    SetCaptured(!botPlays_ && !inBackground() && PlayWantsPointer());
+    // A playing video needs the pointer for its close button.
+    SetCaptured(!botPlays_ && !inBackground() && PlayWantsPointer() && !VideoOverlay::Showing());
     // Text entry only while an input field holds the keyboard.
     engine::EventSystem* events = engine::EventSystem::TryCurrent();
     const bool wantsText = events && events->currentSelected();
@@ -95,8 +99,50 @@ void Controls::Scroll(float amount) {
     }
 }
 
+bool Controls::HandleOverAdvertisement(const SDL_Event& event) {
+    const bool video = VideoOverlay::Showing() != nullptr;
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            if (!video || captured_) return false;
+            pointer_ = ToPixels(event.motion.x, event.motion.y);
+            return true;
+        case SDL_MOUSEBUTTONDOWN: {
+            if (event.button.button != SDL_BUTTON_LEFT || captured_) return video;
+            const engine::Vector2 at = ToPixels(event.button.x, event.button.y);
+            const ImVec2 point(at.x, at.y);
+            const float width = static_cast<float>(window_.drawableWidth());
+            const float height = static_cast<float>(window_.drawableHeight());
+            if (video) {
+                // The video covers the window: only its close button takes the press.
+                pointer_ = at;
+                if (VideoOverlay::CloseButton(width, height).Contains(point)) VideoOverlay::Close();
+                return true;
+            }
+            engine::sdk::BannerView* banner = BannerStrip::Shown();
+            if (!banner || !BannerStrip::Area(*banner, width, height).Contains(point)) return false;
+            pointer_ = at;
+            banner->Tap();
+            return true;
+        }
+        case SDL_MOUSEBUTTONUP:
+            // A press that began on the video or the banner ends there too.
+            return video && !uiPressed_ && !firing_;
+        case SDL_MOUSEWHEEL:
+        case SDL_TEXTINPUT:
+            return video;
+        case SDL_KEYDOWN:
+            if (!video) return false;
+            // The back key closes the video as its close button does.
+            if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) VideoOverlay::Close();
+            return event.key.keysym.sym != SDLK_F11;
+        default:
+            return false;
+    }
+}
+
 bool Controls::Handle(const SDL_Event& event) {
     engine::EventSystem& events = engine::EventSystem::Current();
+    if (HandleOverAdvertisement(event)) return true;
     switch (event.type) {
         case SDL_QUIT:
             return false;

@@ -9,6 +9,8 @@
 //   Escape          the device's back key; Space the firearms' test key
 //   typing          text, Backspace and Enter for the focused input field
 //   F11             fullscreen
+// While a rewarded video plays it takes every press: its close button (or Escape) ends it early;
+// a press on the shown banner is the banner's tap.
 // The pointer is captured during play and released whenever a panel that needs it is open.
 #pragma once
 
@@ -52,6 +54,9 @@ private:
     static bool ReachesButtonItself(const engine::GameObject& button);
     void SetCaptured(bool captured);
     void Scroll(float amount);
+    // Presses on a playing rewarded video (its close button; nothing under it) or on the shown
+    // banner (its tap); true when the event went there.
+    bool HandleOverAdvertisement(const SDL_Event& event);
     engine::Vector2 ToPixels(int x, int y) const;
 
     Window& window_;

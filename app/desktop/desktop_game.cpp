@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "desktop/banner_strip.h"
 #include "desktop/screenshot.h"
 #include "desktop/scripted_presses.h"
+#include "desktop/video_overlay.h"
 #include "game/game_session.h"
 #include "game/level_outcome.h"
 #include "game/player_bot.h"
@@ -20,6 +22,8 @@
 #include "platform/core/time.h"
 #include "platform/data/json.h"
 #include "platform/core/screen.h"
+#include "platform/sdk/banner_view.h"
+#include "platform/sdk/rewarded_ad.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -235,6 +239,7 @@ void DesktopGame::Render() {
     ui_.Draw(*ImGui::GetBackgroundDrawList(), camera && inLevel, crosshairCenter, crosshairSize,
              controls_->captured() ? ImVec2(-1.0f, -1.0f) : ImVec2(pointer.x, pointer.y),
              static_cast<float>(engine.realtimeSinceStartup()));
+    DrawAdvertisements(*ImGui::GetBackgroundDrawList(), ImVec2(pointer.x, pointer.y));
     ImGui::Render();
     imgui_.Render(*ImGui::GetDrawData(), width, height);
     audio_.Pump();
@@ -260,6 +265,18 @@ void DesktopGame::Render() {
                 texts.push_back({{"name", box.name}, {"text", box.text}, {"box", {box.x, box.y, box.width, box.height}}});
             }
             report["texts"] = texts;
+            // The advertisements on screen, when any.
+            auto boxOf = [](const PixelBox& b) { return engine::Json{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}; };
+            const float w = static_cast<float>(width);
+            const float h = static_cast<float>(height);
+            if (const engine::sdk::RewardedAd* video = VideoOverlay::Showing()) {
+                report["video"] = {{"seconds", VideoOverlay::ShownSeconds(video->secondsLeft())},
+                                   {"countdown", boxOf(VideoOverlay::Countdown(w, h))},
+                                   {"close", boxOf(VideoOverlay::CloseButton(w, h))}};
+            }
+            if (const engine::sdk::BannerView* banner = BannerStrip::Shown()) {
+                report["banner"] = {{"box", boxOf(BannerStrip::Area(*banner, w, h))}};
+            }
             // The arrow to a target bird out of view, when it shows.
             if (engine::GameObject* arrow = engine::GameObject::Find("EdgeArrow")) {
                 const engine::Rect box = engine::RectOf(*arrow).screenRect();
@@ -270,6 +287,18 @@ void DesktopGame::Render() {
             std::printf("%s\n", report.dump().c_str());
             std::fflush(stdout);
         }
+    }
+}
+
+void DesktopGame::DrawAdvertisements(ImDrawList& list, ImVec2 mouse) {
+    const float width = static_cast<float>(window_.drawableWidth());
+    const float height = static_cast<float>(window_.drawableHeight());
+    // The banner sits over the scene; a playing video covers everything, the banner too.
+    if (const engine::sdk::BannerView* banner = BannerStrip::Shown()) {
+        BannerStrip::Draw(list, *banner, width, height, mouse, ui_.regularFont(), ui_.boldFont());
+    }
+    if (const engine::sdk::RewardedAd* video = VideoOverlay::Showing()) {
+        VideoOverlay::Draw(list, *video, width, height, mouse, ui_.regularFont(), ui_.boldFont());
     }
 }
 

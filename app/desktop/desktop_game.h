@@ -42,6 +42,8 @@ private:
 
     bool EnterStartLevel(std::string* error);
     void Render();
+    // The banner and a playing rewarded video, over the scene's UI.
+    void DrawAdvertisements(ImDrawList& list, ImVec2 mouse);
     void WaitForNextFrame(double frameStart);
     bool WriteScreenshot(std::string* error);
 

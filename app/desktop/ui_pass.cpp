@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "desktop/list_scrollbar.h"
 #include "desktop/sprite_painter.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -124,7 +125,11 @@ void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale,
     const engine::VerticalLayoutGroup* layout = object.GetComponent<engine::VerticalLayoutGroup>();
     if (layout) list.PushClipRect(ImVec2(area.x, area.y), ImVec2(area.xMax(), area.yMax()), true);
     for (engine::Transform* child : object.transform().children()) DrawTree(list, child->gameObject(), scale, shake);
-    if (layout) list.PopClipRect();
+    if (layout) {
+        list.PopClipRect();
+        PaintListScrollbar(list, ImVec2(area.x, area.y), ImVec2(area.xMax(), area.yMax()), layout->ContentHeight() * scale,
+                           layout->scrollOffset * scale);
+    }
 
     // The caret of the field being typed into, blinking after its text.
     if (field && field->textComponent && std::fmod(time_, 1.0f) < 0.6f) {

@@ -37,6 +37,10 @@ public:
     };
     static std::vector<TextBox> ShownTexts(const std::vector<std::string>& names);
 
+    // The UI fonts, for the window's own drawings over the scenes (advertisements).
+    ImFont* regularFont() const { return regular_; }
+    ImFont* boldFont() const { return bold_; }
+
 private:
     void DrawTree(ImDrawList& list, engine::GameObject& object, float scale, float shake);
     // A one-line text (what an input field shows) is not wrapped: when it is wider than its

@@ -77,19 +77,29 @@ bool LoadBirdsContent(const std::filesystem::path& file, BirdsContent* content, 
     if (!eagle) return false;
     if (!f.Integer(*layers, "layers", "birds", 0, 31, &c.birdLayer) ||
         !f.Integer(*layers, "layers", "awards", 0, 31, &c.awardLayer) ||
-        !f.Integer(*layers, "layers", "effects", 0, 31, &c.effectLayer) ||
-        !Flock(f, *spawn, "pigeon", true, &c.pigeonSpawn) || !Flock(f, *spawn, "crow", true, &c.crowSpawn) ||
-        !Flock(f, *spawn, "seagull", false, &c.seagullSpawn) ||
-        !f.Integer(*eagle, "spawn.eagle", "minWait", 0, 600, &c.eagleSpawn.minWait) ||
+        !f.Integer(*layers, "layers", "effects", 0, 31, &c.effectLayer)) {
+        return false;
+    }
+    for (size_t row = 0; row < kBirdKinds; ++row) {
+        const BirdKind& bird = kBirdTable[row];
+        if (bird.Flock() && !Flock(f, *spawn, bird.name, bird.spawn == BirdSpawn::flockInBox, &c.kinds[row].spawn)) return false;
+    }
+    if (!f.Integer(*eagle, "spawn.eagle", "minWait", 0, 600, &c.eagleSpawn.minWait) ||
         !f.Integer(*eagle, "spawn.eagle", "maxWait", 1, 600, &c.eagleSpawn.maxWait) ||
         !f.Number(*eagle, "spawn.eagle", "pigeonHuntSpeed", 0.1f, 1000.0f, &c.eagleSpawn.pigeonHuntSpeed) ||
-        !f.Number(*eagle, "spawn.eagle", "crowHuntSpeed", 0.1f, 1000.0f, &c.eagleSpawn.crowHuntSpeed) ||
-        !Pool(f, *pools, "pigeons", c.pigeonSpawn.cap, &c.pigeons) || !Pool(f, *pools, "crows", c.crowSpawn.cap, &c.crows) ||
-        !Pool(f, *pools, "seagulls", c.seagullSpawn.cap, &c.seagulls) || !Pool(f, *pools, "eagles", 1, &c.eagles) ||
-        !Pool(f, *pools, "feathers", 1, &c.feathers) || !Pool(f, *pools, "explosions", 1, &c.explosions) ||
-        !Look(f, *looks, "pigeon", &c.pigeon) || !Look(f, *looks, "crow", &c.crow) ||
-        !Look(f, *looks, "seagull", &c.seagull) || !Look(f, *looks, "eagle", &c.eagle) ||
-        !f.Number(*effects, "effects", "featherTime", 0.0f, 60.0f, &c.featherTime) ||
+        !f.Number(*eagle, "spawn.eagle", "crowHuntSpeed", 0.1f, 1000.0f, &c.eagleSpawn.crowHuntSpeed)) {
+        return false;
+    }
+    for (size_t row = 0; row < kBirdKinds; ++row) {
+        // A flock's pool holds at least its cap; a kind released its own way, one member.
+        const int atLeast = kBirdTable[row].Flock() ? c.kinds[row].spawn.cap : 1;
+        if (!Pool(f, *pools, std::string(kBirdTable[row].name) + "s", atLeast, &c.kinds[row].pool)) return false;
+    }
+    if (!Pool(f, *pools, "feathers", 1, &c.feathers) || !Pool(f, *pools, "explosions", 1, &c.explosions)) return false;
+    for (size_t row = 0; row < kBirdKinds; ++row) {
+        if (!Look(f, *looks, kBirdTable[row].name, &c.kinds[row].look)) return false;
+    }
+    if (!f.Number(*effects, "effects", "featherTime", 0.0f, 60.0f, &c.featherTime) ||
         !f.Number(*effects, "effects", "featherSize", 0.01f, 100.0f, &c.featherSize) ||
         !Colour(f, *effects, "effects", "featherColor", &c.featherColor) ||
         !f.Number(*effects, "effects", "explosionTime", 0.0f, 60.0f, &c.explosionTime) ||

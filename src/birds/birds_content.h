@@ -3,10 +3,12 @@
 // lifetimes and the explosion's reach, and where award boxes appear.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 
 #include "birds/birds_manager.h"
+#include "kinds/bird_table.h"
 #include "platform/core/render_description.h"
 #include "platform/math/vector.h"
 
@@ -16,27 +18,27 @@ struct BirdLook {
     engine::Color color;
 };
 
+// One kind's values, read under its name in the bird table: its pool ("pools.<name>s"), its
+// flock numbers ("spawn.<name>", flock kinds only) and its look ("looks.<name>").
+struct BirdSetup {
+    int pool = 0;
+    BirdsManager::FlockSpawn spawn;
+    BirdLook look;
+};
+
 struct BirdsContent {
     int birdLayer = 0;
     int awardLayer = 0;
     int effectLayer = 2;
 
-    int pigeons = 0;
-    int crows = 0;
-    int seagulls = 0;
-    int eagles = 0;
+    // By the kinds' rows in the bird table.
+    std::array<BirdSetup, kBirdKinds> kinds{};
+    BirdsManager::EagleSpawn eagleSpawn;
     int feathers = 0;
     int explosions = 0;
 
-    BirdsManager::FlockSpawn pigeonSpawn;
-    BirdsManager::FlockSpawn crowSpawn;
-    BirdsManager::FlockSpawn seagullSpawn;
-    BirdsManager::EagleSpawn eagleSpawn;
-
-    BirdLook pigeon;
-    BirdLook crow;
-    BirdLook seagull;
-    BirdLook eagle;
+    BirdSetup& Of(EntityType kind) { return kinds[RowOf(*BirdOf(kind))]; }
+    const BirdSetup& Of(EntityType kind) const { return kinds[RowOf(*BirdOf(kind))]; }
 
     float featherTime = 1.0f;
     float featherSize = 1.0f;

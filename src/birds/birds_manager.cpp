@@ -1,11 +1,11 @@
-// BirdsManager: the four spawn routines and the pool searches.
+// BirdsManager: the spawn routines and the pool searches.
 #include "birds/birds_manager.h"
 
+#include "birds/bird_rules.h"
 #include "birds/crow.h"
 #include "birds/eagle.h"
 #include "birds/pigeon.h"
 #include "birds/pool.h"
-#include "birds/see_gull.h"
 #include "level/level_struct.h"
 #include "level/sence_manager.h"
 #include "platform/core/game_object.h"
@@ -46,13 +46,19 @@ void BirdsManager::Start() {
         return;
     }
     for (const BirdClass& entry : level->thisLevel.targetBirds) {
-        switch (entry.BirdType) {
-            case Birds::pigeon: StartCoroutine(MackAPigeon()); break;
-            case Birds::crow: StartCoroutine(MackCrows()); break;
-            case Birds::seagull: StartCoroutine(MackASeeGull()); break;
-            case Birds::eagle: StartCoroutine(MakeAnEagle()); break;
-            default: break;  // a kind the game does not know starts nothing
-        }
+        // A kind the game does not know starts nothing.
+        if (const BirdKind* bird = BirdOf(entry.BirdType)) StartCoroutine(RulesOf(*bird).release(*this));
+    }
+}
+
+void BirdsManager::SetPool(const BirdKind& bird, engine::GameObject* pool) {
+    Pools[RowOf(bird)] = pool;
+    switch (bird.kind) {
+        case EntityType::pigeon: AllPigeonParents = pool; break;
+        case EntityType::crow: AllCrowsParent = pool; break;
+        case EntityType::seeGull: AllSeeGullParents = pool; break;
+        case EntityType::eagle: AllEagleParents = pool; break;
+        default: break;  // a kind added since has no field of its own
     }
 }
 
@@ -69,47 +75,19 @@ engine::GameObject* BirdsManager::ReturnARandomActiveCrow() const { return TakeP
 
 int BirdsManager::NumberOfActiveChileds(const engine::GameObject* parent) { return pool::CountBusy(parent); }
 
-engine::Routine BirdsManager::MackAPigeon() {
-    for (;;) {
-        if (NumberOfActiveChileds(AllPigeonParents) < PigeonSpawn.cap) {
-            if (engine::GameObject* member = ReturnAnPigon()) {
-                if (Pigeon* pigeon = member->GetComponent<Pigeon>()) {
-                    pigeon->SetInfo(PigeonSpawn.speed, PigeonSpawn.health, PigeonSpawn.minOffset, PigeonSpawn.maxOffset);
-                }
-            }
-            co_await engine::WaitForSeconds(PigeonSpawn.spawnWait);
-        } else {
-            co_await engine::WaitForSeconds(PigeonSpawn.fullWait);
-        }
-    }
-}
+engine::Routine BirdsManager::MackAPigeon() { return MackAFlock(RowOf(*BirdOf(EntityType::pigeon))); }
+engine::Routine BirdsManager::MackCrows() { return MackAFlock(RowOf(*BirdOf(EntityType::crow))); }
+engine::Routine BirdsManager::MackASeeGull() { return MackAFlock(RowOf(*BirdOf(EntityType::seeGull))); }
 
-engine::Routine BirdsManager::MackCrows() {
+engine::Routine BirdsManager::MackAFlock(size_t row) {
+    const BirdRules& rules = RulesOf(kBirdTable[row]);
     for (;;) {
-        if (NumberOfActiveChileds(AllCrowsParent) < CrowSpawn.cap) {
-            if (engine::GameObject* member = ReturnAnCrow()) {
-                if (Crow* crow = member->GetComponent<Crow>()) {
-                    crow->SetInfo(CrowSpawn.speed, CrowSpawn.health, CrowSpawn.minOffset, CrowSpawn.maxOffset);
-                }
-            }
-            co_await engine::WaitForSeconds(CrowSpawn.spawnWait);
+        const FlockSpawn& numbers = Spawns[row];
+        if (NumberOfActiveChileds(Pools[row]) < numbers.cap) {
+            if (engine::GameObject* member = pool::FirstFree(Pools[row])) rules.setUp(*member, numbers);
+            co_await engine::WaitForSeconds(numbers.spawnWait);
         } else {
-            co_await engine::WaitForSeconds(CrowSpawn.fullWait);
-        }
-    }
-}
-
-engine::Routine BirdsManager::MackASeeGull() {
-    for (;;) {
-        if (NumberOfActiveChileds(AllSeeGullParents) < SeeGullSpawn.cap) {
-            if (engine::GameObject* member = ReturnASeeGull()) {
-                if (SeeGull* gull = member->GetComponent<SeeGull>()) {
-                    gull->SetInfo(SeeGullSpawn.speed, static_cast<int>(SeeGullSpawn.health));
-                }
-            }
-            co_await engine::WaitForSeconds(SeeGullSpawn.spawnWait);
-        } else {
-            co_await engine::WaitForSeconds(SeeGullSpawn.fullWait);
+            co_await engine::WaitForSeconds(numbers.fullWait);
         }
     }
 }

@@ -1,9 +1,14 @@
 // BirdsManager: releases the level's birds from their pools. One endless routine per bird kind
-// the level lists: the flock routines keep their kind's pool filled up to its cap, polling every
-// half second; the eagle routine releases one eagle every five or six seconds and gives it its
-// prey, pigeons before crows. Birds return to their pools by deactivating themselves.
+// the level lists, the one its rules name: the flock routines keep their kind's pool filled up to
+// its cap, polling every half second; the eagle routine releases one eagle every five or six
+// seconds and gives it its prey, pigeons before crows. Birds return to their pools by
+// deactivating themselves. Pools and flock numbers are kept by the bird table's rows.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
+#include "kinds/bird_table.h"
 #include "platform/core/component.h"
 
 namespace engine {
@@ -36,10 +41,14 @@ public:
     engine::GameObject* AllSeeGullParents = nullptr;
     engine::GameObject* AllCrowsParent = nullptr;
 
-    FlockSpawn PigeonSpawn{10, 0.5f, 3.0f, 3.0f, 100.0f, -25.0f, 25.0f};
-    FlockSpawn CrowSpawn{8, 0.5f, 2.5f, 4.0f, 100.0f, -30.0f, 30.0f};
-    FlockSpawn SeeGullSpawn{5, 0.5f, 2.5f, 4.0f, 100.0f, 0.0f, 0.0f};
+    // Each kind's pool and flock numbers, by its row in the bird table; SetPool also fills the
+    // named pool fields above.
+    std::array<engine::GameObject*, kBirdKinds> Pools{};
+    std::array<FlockSpawn, kBirdKinds> Spawns{};
     EagleSpawn EagleSpawning;
+
+    void SetPool(const BirdKind& bird, engine::GameObject* pool);
+    engine::GameObject* PoolOf(const BirdKind& bird) const { return Pools[RowOf(bird)]; }
 
     void Awake() override;
     void Start() override;
@@ -60,4 +69,6 @@ public:
     engine::Routine MackCrows();
     engine::Routine MackASeeGull();
     engine::Routine MakeAnEagle();
+    // The routine every flock kind shares, for the kind of that row of the bird table.
+    engine::Routine MackAFlock(size_t row);
 };

@@ -2,6 +2,7 @@
 #include "birds/eagle.h"
 
 #include "birds/bird_hits.h"
+#include "birds/bird_rules.h"
 #include "birds/crow.h"
 #include "birds/pigeon.h"
 #include "platform/anim/animator.h"
@@ -177,3 +178,12 @@ void Eagle::Die() {
     }
     gameObject().SetActive(false);
 }
+
+// Its pool and spawn: the spawner's own eagle routine, no flock numbers.
+const BirdRules kEagleRules{
+    EntityType::eagle, "AllEagleParents", "Eagle", nullptr,
+    [](engine::GameObject& member, const BirdAnimations& animations) {
+        AddAnimatedBird<Eagle>(member, animations.eagle);
+    },
+    [](BirdsManager& spawner) { return spawner.MakeAnEagle(); },
+};

@@ -1,22 +1,20 @@
-// The birds, award boxes and effects of the level scene: the four bird pools and their spawner,
-// the feather and explosion pools with their effect service, the award box templates and their
-// maker, and the object tagged "Player" when the scene has none yet.
+// The birds, award boxes and effects of the level scene: a pool for each kind of the bird table
+// (its rules name the pool, its members and their component) and their spawner, the feather and
+// explosion pools with their effect service, the award box templates and their maker, and the
+// object tagged "Player" when the scene has none yet.
 //
-// Every pool member is built inactive, on its kind's layer, with its bird component, an
-// animator, a trigger volume tagged for the firearm's ray ("pigeon", "crow", "SeeGull",
-// "eagle") and a render description. The explosion carries a trigger tagged "Explosion" that
-// its DeactiveByDelay switches on for its first half second.
+// Every pool member is built inactive, on its kind's layer, with a trigger volume tagged for the
+// firearm's ray (the table's tag), a render description, and its bird component and animator.
+// The explosion carries a trigger tagged "Explosion" that its DeactiveByDelay switches on for its
+// first half second.
 #include <string>
 
 #include "birds/award.h"
 #include "birds/award_macker.h"
+#include "birds/bird_rules.h"
 #include "birds/birds_manager.h"
-#include "birds/crow.h"
 #include "birds/deactive_by_delay.h"
-#include "birds/eagle.h"
 #include "birds/particle_runner.h"
-#include "birds/pigeon.h"
-#include "birds/see_gull.h"
 #include "kinds/bird_table.h"
 #include "kinds/mesh_kinds.h"
 #include "platform/anim/animator.h"
@@ -58,60 +56,25 @@ GameObject& BirdMember(engine::Scene& scene, GameObject& pool, const std::string
     return member;
 }
 
-template <class Bird>
-void FlockPool(engine::Scene& scene, GameObject& pool, int count, const char* name, const char* tag, int layer,
-               const BirdLook& look, MeshKind mesh,
-               const std::shared_ptr<const engine::AnimatorController>& controller) {
-    for (int i = 0; i < count; ++i) {
-        GameObject& member = BirdMember(scene, pool, std::string(name) + " " + std::to_string(i), tag, layer, look, mesh);
-        Bird& bird = member.AddComponent<Bird>();
-        auto& animator = member.AddComponent<engine::Animator>();
-        animator.SetController(controller);
-        bird.animator = &animator;
-    }
-}
-
+// One pool per row of the bird table, in the table's order, and the spawner's numbers.
 void BuildBirdPools(SceneContext& ctx, BirdsManager& manager) {
     engine::Scene& scene = ctx.scene;
     const BirdsContent& c = ctx.content.birds;
-    const auto birdController = MakeBirdController();
-    const auto eagleController = MakeEagleController();
-
-    GameObject& pigeons = scene.CreateObject("AllPigeonParents");
-    const BirdKind& pigeon = *BirdOf(EntityType::pigeon);
-    FlockPool<Pigeon>(scene, pigeons, c.pigeons, pigeon.title, pigeon.tag, c.birdLayer, c.pigeon, mesh_kinds::Of(pigeon),
-                      birdController);
-    GameObject& crows = scene.CreateObject("AllCrowsParent");
-    const BirdKind& crow = *BirdOf(EntityType::crow);
-    FlockPool<Crow>(scene, crows, c.crows, crow.title, crow.tag, c.birdLayer, c.crow, mesh_kinds::Of(crow), birdController);
-
-    GameObject& gulls = scene.CreateObject("AllSeeGullParents");
-    const BirdKind& gull = *BirdOf(EntityType::seeGull);
-    for (int i = 0; i < c.seagulls; ++i) {
-        GameObject& member = BirdMember(scene, gulls, "SeeGull " + std::to_string(i), gull.tag, c.birdLayer, c.seagull,
-                                        mesh_kinds::Of(gull));
-        member.AddComponent<SeeGull>();
-        member.AddComponent<engine::Animator>().SetController(birdController);
+    const BirdAnimations animations{MakeBirdController(), MakeEagleController()};
+    for (size_t row = 0; row < kBirdKinds; ++row) {
+        const BirdKind& bird = kBirdTable[row];
+        const BirdSetup& setup = c.kinds[row];
+        const BirdRules& rules = RulesOf(bird);
+        GameObject& pool = scene.CreateObject(rules.poolName);
+        const MeshKind mesh = mesh_kinds::Of(bird);
+        for (int i = 0; i < setup.pool; ++i) {
+            GameObject& member = BirdMember(scene, pool, std::string(rules.memberName) + " " + std::to_string(i),
+                                            bird.tag, c.birdLayer, setup.look, mesh);
+            rules.addTo(member, animations);
+        }
+        manager.SetPool(bird, &pool);
+        manager.Spawns[row] = setup.spawn;
     }
-
-    GameObject& eagles = scene.CreateObject("AllEagleParents");
-    const BirdKind& eagleKind = *BirdOf(EntityType::eagle);
-    for (int i = 0; i < c.eagles; ++i) {
-        GameObject& member = BirdMember(scene, eagles, "Eagle " + std::to_string(i), eagleKind.tag, c.birdLayer, c.eagle,
-                                        mesh_kinds::Of(eagleKind));
-        Eagle& eagle = member.AddComponent<Eagle>();
-        auto& animator = member.AddComponent<engine::Animator>();
-        animator.SetController(eagleController);
-        eagle.animator = &animator;
-    }
-
-    manager.AllPigeonParents = &pigeons;
-    manager.AllCrowsParent = &crows;
-    manager.AllSeeGullParents = &gulls;
-    manager.AllEagleParents = &eagles;
-    manager.PigeonSpawn = c.pigeonSpawn;
-    manager.CrowSpawn = c.crowSpawn;
-    manager.SeeGullSpawn = c.seagullSpawn;
     manager.EagleSpawning = c.eagleSpawn;
 }
 

@@ -2,6 +2,7 @@
 #include "birds/see_gull.h"
 
 #include "birds/bird_hits.h"
+#include "birds/bird_rules.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/math/rotation.h"
@@ -78,3 +79,16 @@ engine::Routine SeeGull::GoAwayEagle() {
     }
     gameObject().SetActive(false);
 }
+
+// Its pool and spawn: a flock kind whose health is whole hits.
+const BirdRules kSeeGullRules{
+    EntityType::seeGull, "AllSeeGullParents", "SeeGull",
+    [](engine::GameObject& member, const BirdsManager::FlockSpawn& numbers) {
+        if (SeeGull* gull = member.GetComponent<SeeGull>()) gull->SetInfo(numbers.speed, static_cast<int>(numbers.health));
+    },
+    [](engine::GameObject& member, const BirdAnimations& animations) {
+        member.AddComponent<SeeGull>();
+        member.AddComponent<engine::Animator>().SetController(animations.bird);
+    },
+    [](BirdsManager& spawner) { return spawner.MackASeeGull(); },
+};

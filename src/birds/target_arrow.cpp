@@ -28,14 +28,7 @@ int TargetPools(const GameObject* (&pools)[kBirdKinds]) {
     if (!birds || !state) return 0;
     int count = 0;
     for (const BirdKind& bird : kBirdTable) {
-        const GameObject* pool = nullptr;
-        switch (bird.kind) {
-            case EntityType::pigeon: pool = birds->AllPigeonParents; break;
-            case EntityType::crow: pool = birds->AllCrowsParent; break;
-            case EntityType::seeGull: pool = birds->AllSeeGullParents; break;
-            case EntityType::eagle: pool = birds->AllEagleParents; break;
-            default: break;
-        }
+        const GameObject* pool = birds->PoolOf(bird);
         if (pool && state->TargetCount(bird) > 0) pools[count++] = pool;
     }
     return count;

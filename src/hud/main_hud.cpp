@@ -25,6 +25,7 @@
 #include "menus/ui_common.h"
 #include "weapons/confirm.h"
 #include "weapons/gun_buttons.h"
+#include "weapons/video_coins_button.h"
 
 namespace ui = engine::ui;
 using engine::Color;
@@ -313,6 +314,8 @@ void BuildMissionPanel(SceneContext& ctx, UIManager& display) {
 
     // The weapon shop, bought through the scene's confirmation panel.
     mission.AllGunsButton = BuildShopRow(ctx, box, ctx.shopConfirm, 560.0f);
+    // Coins for the shop: a rewarded video, watched while the level waits.
+    BuildVideoCoinsButton(ctx, box, {1.0f, 0.0f}, {-80.0f, 370.0f}, {460.0f, 110.0f});
     engine::Button& start = AddButton(ctx, box, "StartButton", {0.5f, 1.0f}, {0.0f, -36.0f}, {400.0f, 110.0f}, "Start");
     start.onClick.AddListener(&mission, &PanelLevelInfo::StartGame);
     panel.SetActive(false);

@@ -3,6 +3,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/text.h"
 #include "state/local_db.h"
 
@@ -36,6 +37,8 @@ void MakeScroolView::MakeText(const std::vector<std::string>& names, const std::
         return;
     }
     RemoveRows();
+    // A new page is read from its top.
+    if (auto* layout = Parent->GetComponent<engine::VerticalLayoutGroup>()) layout->scrollOffset = 0.0f;
     for (std::size_t i = 0; i < names.size() && i < scores.size() && i < ranks.size(); ++i) {
         engine::GameObject& row = engine::Instantiate(*ContentElement_TextWithLine, &Parent->transform());
         engine::Vector3 position = Parent->transform().position();

@@ -15,6 +15,7 @@
 #include "menus/ui_common.h"
 #include "weapons/confirm.h"
 #include "weapons/guns_btn_in_menu.h"
+#include "weapons/video_coins_button.h"
 
 namespace ui = engine::ui;
 using engine::Color;
@@ -111,6 +112,8 @@ std::vector<GunsBtnInMenu*> BuildMenuWeapons(SceneContext& ctx) {
     GameObject* groups = FindPanelObject(ctx, PanelsType::GroupSelectPanel);
     if (!groups) return {};
     std::vector<GunsBtnInMenu*> row = BuildShopRow(ctx, *groups, confirm, 860.0f);
+    // Coins for the shop, beside it: a rewarded video.
+    BuildVideoCoinsButton(ctx, *groups, {1.0f, 0.0f}, {-40.0f, 880.0f}, {400.0f, 110.0f});
     groups->AddComponent<ShopRowRefresh>().buttons = row;
     return row;
 }

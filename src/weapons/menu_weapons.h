@@ -20,6 +20,7 @@ Confirm* BuildConfirmDialog(SceneContext& ctx);
 // listed in confirm's GunList (when there is a confirm) in the order built.
 std::vector<GunsBtnInMenu*> BuildShopRow(SceneContext& ctx, engine::GameObject& parent, Confirm* confirm,
                                          float rowTop);
-// "Menu new": the confirmation panel, and a shop row on the group selection panel. Returns the
+// "Menu new": the confirmation panel, and a shop row with its video button on the group
+// selection panel. Returns the
 // shop buttons, which the group panel refreshes (UpdateButtonState) whenever it is shown.
 std::vector<GunsBtnInMenu*> BuildMenuWeapons(SceneContext& ctx);

@@ -1,6 +1,9 @@
 // The shared steps of the window tests.
 #include "window_run.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 
 namespace app_tests {
@@ -44,6 +47,20 @@ Box ClippedBox(const engine::Json& box, const PngImage& image, int grow) {
     return Box{std::max(0, static_cast<int>(x) - grow), std::max(0, static_cast<int>(y) - grow),
                std::min(image.width, static_cast<int>(x + box[2].get<float>()) + grow),
                std::min(image.height, static_cast<int>(y + box[3].get<float>()) + grow)};
+}
+
+int Xdotool(const std::string& display, std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    std::vector<char*> raw;
+    for (std::string& a : args) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    std::string env = "DISPLAY=" + display;
+    char* rawEnv[] = {env.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, raw.data(), rawEnv) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void KeepInBuildFolder(const std::filesystem::path& picture, const std::string& name) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/data/json.h"
 #include "png_image.h"
@@ -50,6 +51,10 @@ double Fraction(const PngImage& image, const Box& box, Test test) {
     }
     return all == 0 ? 0.0 : static_cast<double>(hits) / all;
 }
+
+// Runs xdotool with the arguments on the display (the player's mouse and keys); its exit code,
+// -1 when it cannot run.
+int Xdotool(const std::string& display, std::vector<std::string> args);
 
 // A copy of the picture in the build folder under the name, for a person to look at.
 void KeepInBuildFolder(const std::filesystem::path& picture, const std::string& name);

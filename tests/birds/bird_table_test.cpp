@@ -34,7 +34,9 @@ TEST(BirdTable, EveryRowIsFoundByEachOfItsKeys) {
     EXPECT_EQ(BirdTagged(award), nullptr);
     EXPECT_EQ(BirdOf(EntityType::awardTime), nullptr);
     EXPECT_EQ(PointsFor(EntityType::awardBomb), 0);
-    EXPECT_FALSE(BirdsFromName("sparrow").has_value());
+    // Names are the table's exactly.
+    EXPECT_FALSE(BirdsFromName("Pigeon").has_value());
+    EXPECT_FALSE(BirdsFromName("").has_value());
 }
 
 TEST(BirdTable, TheStoreCountersOfARowAreItsOwn) {

@@ -27,15 +27,15 @@ TEST(BirdsContent, TheShippedFileHoldsTheSpawnersRulesAndPoolsForItsCaps) {
     BirdsContent content;
     std::string error;
     ASSERT_TRUE(LoadBirdsContent(std::filesystem::path(FF_CONTENT_DIR) / "birds.json", &content, &error)) << error;
-    EXPECT_EQ(content.pigeonSpawn.cap, 10);
-    EXPECT_EQ(content.crowSpawn.cap, 8);
-    EXPECT_EQ(content.seagullSpawn.cap, 5);
-    EXPECT_GE(content.pigeons, 10);
-    EXPECT_GE(content.crows, 8);
-    EXPECT_GE(content.seagulls, 5);
-    EXPECT_GE(content.eagles, 1);
-    EXPECT_FLOAT_EQ(content.pigeonSpawn.fullWait, 3.0f);
-    EXPECT_FLOAT_EQ(content.crowSpawn.minOffset, -30.0f);
+    EXPECT_EQ(content.Of(EntityType::pigeon).spawn.cap, 10);
+    EXPECT_EQ(content.Of(EntityType::crow).spawn.cap, 8);
+    EXPECT_EQ(content.Of(EntityType::seeGull).spawn.cap, 5);
+    EXPECT_GE(content.Of(EntityType::pigeon).pool, 10);
+    EXPECT_GE(content.Of(EntityType::crow).pool, 8);
+    EXPECT_GE(content.Of(EntityType::seeGull).pool, 5);
+    EXPECT_GE(content.Of(EntityType::eagle).pool, 1);
+    EXPECT_FLOAT_EQ(content.Of(EntityType::pigeon).spawn.fullWait, 3.0f);
+    EXPECT_FLOAT_EQ(content.Of(EntityType::crow).spawn.minOffset, -30.0f);
     EXPECT_EQ(content.eagleSpawn.minWait, 5);
     EXPECT_EQ(content.eagleSpawn.maxWait, 7);
 }
@@ -62,12 +62,12 @@ TEST(BirdsContent, FaultyFilesAreRefusedWithTheirField) {
         const std::filesystem::path file = folder / "birds.json";
         std::ofstream(file) << c.text;
         BirdsContent content;
-        content.pigeons = 42;
+        content.Of(EntityType::pigeon).pool = 42;
         std::string error;
         EXPECT_FALSE(LoadBirdsContent(file, &content, &error)) << c.field;
         EXPECT_NE(error.find(c.field), std::string::npos) << error;
         EXPECT_NE(error.find("birds.json"), std::string::npos) << error;
-        EXPECT_EQ(content.pigeons, 42);
+        EXPECT_EQ(content.Of(EntityType::pigeon).pool, 42);
     }
     std::string error;
     BirdsContent content;

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <set>
+#include <string>
 
+#include "birds/bird_rules.h"
 #include "birds_fixture.h"
 
 using namespace birds_test;
@@ -73,7 +75,7 @@ TEST_F(SpawnerTest, ACarriedPigeonIsOutsideThePoolAndDoesNotCount) {
 }
 
 TEST_F(SpawnerTest, APoolSmallerThanTheCapIsPolledEveryHalfSecond) {
-    content.birds.pigeons = 3;
+    content.birds.Of(EntityType::pigeon).pool = 3;
     level = Level(600.0f, {Birds::pigeon});
     StartLevel();
     h.Seconds(2.0);
@@ -176,4 +178,48 @@ TEST_F(SpawnerTest, SpawningStandsStillWhileTheGameIsPaused) {
     engine::Time::SetTimeScale(1.0f);
     h.Seconds(0.5);
     EXPECT_EQ(Busy(manager().AllPigeonParents), 2);
+}
+
+TEST_F(SpawnerTest, EveryRowOfTheBirdTableGetsItsPoolOfInactiveTaggedMembers) {
+    StartLevel();
+    const std::pair<EntityType, engine::GameObject*> named[] = {
+        {EntityType::pigeon, manager().AllPigeonParents},
+        {EntityType::crow, manager().AllCrowsParent},
+        {EntityType::seeGull, manager().AllSeeGullParents},
+        {EntityType::eagle, manager().AllEagleParents},
+    };
+    for (const auto& [kind, pool] : named) EXPECT_EQ(manager().PoolOf(*BirdOf(kind)), pool) << BirdOf(kind)->name;
+    std::set<engine::GameObject*> pools;
+    for (const BirdKind& bird : kBirdTable) {
+        engine::GameObject* pool = manager().PoolOf(bird);
+        ASSERT_NE(pool, nullptr) << bird.name;
+        EXPECT_TRUE(pools.insert(pool).second) << "one pool per kind: " << bird.name;
+        const auto& members = pool->transform().children();
+        ASSERT_EQ(static_cast<int>(members.size()), content.birds.kinds[RowOf(bird)].pool) << bird.name;
+        for (engine::Transform* member : members) {
+            EXPECT_FALSE(member->gameObject().activeSelf()) << member->gameObject().name();
+            EXPECT_EQ(BirdTagged(member->gameObject()), &bird) << member->gameObject().name();
+        }
+        EXPECT_EQ(manager().Spawns[RowOf(bird)].cap, content.birds.kinds[RowOf(bird)].spawn.cap) << bird.name;
+    }
+}
+
+TEST_F(SpawnerTest, EachRowsRulesAreItsKindsAndNameItsPoolAndMembers) {
+    StartLevel();
+    std::set<std::string> poolNames;
+    for (const BirdKind& bird : kBirdTable) {
+        const BirdRules& rules = RulesOf(bird);
+        // The rules beside the table keep the table's order.
+        EXPECT_EQ(rules.kind, bird.kind) << bird.name;
+        // A flock kind's members are handed their flock numbers; a kind with its own routine's are not.
+        EXPECT_EQ(rules.setUp != nullptr, bird.Flock()) << bird.name;
+        EXPECT_TRUE(poolNames.insert(rules.poolName).second) << "one pool name per kind: " << bird.name;
+        const engine::GameObject* pool = manager().PoolOf(bird);
+        ASSERT_NE(pool, nullptr) << bird.name;
+        EXPECT_EQ(pool->name(), rules.poolName);
+        const auto& members = pool->transform().children();
+        ASSERT_FALSE(members.empty()) << bird.name;
+        EXPECT_EQ(members.front()->gameObject().name(), std::string(rules.memberName) + " 0");
+        EXPECT_EQ(members.back()->gameObject().name(), std::string(rules.memberName) + " " + std::to_string(members.size() - 1));
+    }
 }

@@ -6,20 +6,18 @@
 #include <cmath>
 #include <set>
 
+#include "kinds/bird_table.h"
 #include "level/level_catalog.h"
 
 namespace {
 
 const std::filesystem::path kLevelsFile = std::filesystem::path(FF_CONTENT_DIR) / "levels.json";
 
-// Hits needed to bring a bird down: a seagull flees after the first, an eagle after the first two.
+// Hits needed to bring a bird down: a seagull flees after the first, an eagle after the first two;
+// a flock bird falls to the first.
 int HitsPerBird(Birds kind) {
-    switch (kind) {
-        case Birds::pigeon: return 1;
-        case Birds::crow: return 1;
-        case Birds::seagull: return 2;
-        case Birds::eagle: return 3;
-    }
+    if (kind == Birds::seagull) return 2;
+    if (kind == Birds::eagle) return 3;
     return 1;
 }
 
@@ -76,7 +74,8 @@ TEST_F(ShippedLevels, EachGroupFliesItsOwnBirds) {
     const std::set<Birds> pigeons{Birds::pigeon};
     const std::set<Birds> pigeonsAndSeagulls{Birds::pigeon, Birds::seagull};
     const std::set<Birds> crows{Birds::crow};
-    const std::set<Birds> everything{Birds::pigeon, Birds::crow, Birds::seagull, Birds::eagle};
+    std::set<Birds> everything;
+    for (const BirdKind& bird : kBirdTable) everything.insert(bird.target);
     for (const LevelDefinder& level : catalog.groups[0]) EXPECT_EQ(Kinds(level), pigeons) << Named(level);
     for (const LevelDefinder& level : catalog.groups[1]) {
         EXPECT_EQ(Kinds(level), pigeonsAndSeagulls) << Named(level);

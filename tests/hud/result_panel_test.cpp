@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hud_fixture.h"
+#include "kinds/bird_table.h"
 #include "platform/media/audio_source.h"
 #include "platform/media/audio_system.h"
 
@@ -65,7 +66,7 @@ TEST_F(ResultPanelTest, AWinShowsTheLevelScoreAndTheTotalThatIncludesIt) {
 
 TEST_F(ResultPanelTest, RowsOfKindsWithoutTargetAreHidden) {
     FinishWith({"4", "2", "0", "1"}, {"3", "2", "5", "0"}, "105");
-    ASSERT_EQ(result().AllTargetBirds.size(), 4u);
+    ASSERT_EQ(result().AllTargetBirds.size(), kBirdKinds);
     struct Row { size_t index; bool shown; const char* text; };
     for (const Row& row : {Row{0, true, "3 / 4"}, Row{1, true, "2 / 2"}, Row{2, false, nullptr}, Row{3, true, "0 / 1"}}) {
         engine::GameObject& object = *result().AllTargetBirds[row.index];

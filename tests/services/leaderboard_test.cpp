@@ -14,6 +14,7 @@
 #include "menus/error_panel.h"
 #include "platform/sdk/firebase.h"
 #include "platform/sdk/metrix.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/text.h"
 #include "services/admob_banner.h"
 #include "services/make_scrool_view.h"
@@ -123,9 +124,13 @@ TEST_F(Leaderboard, PageTwoOfTheRealServerShowsRanksElevenToThirteen) {
     // The banner shows with the page, once it has loaded.
     EXPECT_TRUE(Until([&] { return engine::sdk::MobileAds::Current().ShownBanner() != nullptr; }));
 
+    // The player has scrolled down the first page; the next one is read from its top.
+    engine::VerticalLayoutGroup& layout = *list().Parent->GetComponent<engine::VerticalLayoutGroup>();
+    layout.scrollOffset = 120.0f;
     panel().NextPage();
     EXPECT_EQ(panel().PageTXT->text, "2");
     ASSERT_TRUE(Until([&] { return Rows().size() == 3; }));
+    EXPECT_EQ(layout.scrollOffset, 0.0f);
     EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"11", players[10].username, "30"},
                                                              {"12", players[11].username, "20"},
                                                              {"13", players[12].username, "10"}}));
