@@ -2,6 +2,11 @@
 // 1,000 and 10,000 colliders (and at 30, a level's count), beside the reference of testing every
 // pair, the way the world used to. The colliders fill a cube at a level's density: spheres and
 // boxes, a third of them trigger volumes, a fifth moving with a body.
+//
+// Ray casts reuse each collider's world volume while it has not moved; their reference is the
+// cast that composes every collider's world transform again, the way the world used to. Both
+// are measured with nothing moving between casts, and with the moving fifth moved before each
+// cast (a frame's birds in flight), the move included in both.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -68,6 +73,38 @@ public:
                                         2.0f * side_ + 2.0f);
     }
 
+    // The ray cast as it used to be: every collider's world volume composed again.
+    bool RayRecomputing(size_t k) {
+        if (colliders_.empty()) {
+            for (const auto& object : engine_.activeScene()->objects()) colliders_.push_back(object->GetComponent<engine::Collider>());
+        }
+        const Vector3& origin = origins_[k % origins_.size()];
+        const Vector3 dir = engine::vec::Normalized(directions_[k % directions_.size()]);
+        float best = 2.0f * side_ + 2.0f;
+        bool found = false;
+        for (const engine::Collider* c : colliders_) {
+            if (!engine::LayerMask::Contains(engine::Physics::DefaultRaycastLayers, c->layer()) || !c->isActiveAndEnabled() ||
+                c->gameObject().IsBeingDestroyed()) {
+                continue;
+            }
+            const auto result = engine::shapes::Ray(c->ComputeWorldShape(), origin, dir, best);
+            if (!result || (found && result->distance >= best)) continue;
+            found = true;
+            best = result->distance;
+        }
+        return found;
+    }
+
+    // The moving fifth steps a little along its velocity and back, as birds in flight do
+    // between two casts.
+    void MoveBodies(size_t k) {
+        const float step = k % 2 == 0 ? 0.01f : -0.01f;
+        for (engine::Rigidbody* body : bodies_) {
+            engine::Transform& t = body->transform();
+            t.SetPosition(t.position() + body->velocity() * step);
+        }
+    }
+
     // The pair test of the world as it used to be: every pair, near or not.
     size_t AllPairsOverlaps() {
         std::vector<engine::Collider*> colliders;
@@ -97,6 +134,7 @@ private:
     std::vector<Vector3> origins_;
     std::vector<Vector3> directions_;
     std::vector<engine::WorldShape> shapes_;
+    std::vector<const engine::Collider*> colliders_;
     std::vector<float> reaches_;
     float side_ = 0.0f;
 };
@@ -118,8 +156,35 @@ void BM_PhysicsRaycast(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(crowd.Ray(k++));
 }
 
+void BM_PhysicsRaycastRecomputingReference(benchmark::State& state) {
+    ColliderCrowd crowd(static_cast<int>(state.range(0)));
+    size_t k = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(crowd.RayRecomputing(k++));
+}
+
+void BM_PhysicsRaycastAfterMoves(benchmark::State& state) {
+    ColliderCrowd crowd(static_cast<int>(state.range(0)));
+    size_t k = 0;
+    for (auto _ : state) {
+        crowd.MoveBodies(k);
+        benchmark::DoNotOptimize(crowd.Ray(k++));
+    }
+}
+
+void BM_PhysicsRaycastAfterMovesRecomputingReference(benchmark::State& state) {
+    ColliderCrowd crowd(static_cast<int>(state.range(0)));
+    size_t k = 0;
+    for (auto _ : state) {
+        crowd.MoveBodies(k);
+        benchmark::DoNotOptimize(crowd.RayRecomputing(k++));
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_PhysicsStep)->Arg(10)->Arg(30)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepAllPairsReference)->Arg(30)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsRaycast)->Arg(10)->Arg(30)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsRaycastRecomputingReference)->Arg(10)->Arg(30)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsRaycastAfterMoves)->Arg(10)->Arg(30)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsRaycastAfterMovesRecomputingReference)->Arg(10)->Arg(30)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,5 @@
 // The persistent store's speed: a text read and a text write against an in-memory map, and the
-// worst single write over a level's worth of writes while the background checkpoints run.
+// worst single write over levels of writes while the background checkpoints run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,11 +8,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include <stdlib.h>
 
 #include "platform/store/key_value_store.h"
+#include "platform/store/wal_checkpointer.h"
 
 namespace {
 
@@ -88,9 +90,12 @@ void MapWriteText(benchmark::State& state) {
 }
 BENCHMARK(MapWriteText);
 
-// One level's writes: the countdown, kills and level score as the controller stores them, and
-// the gun document rewritten on every shot. Counters: the worst and the mean single write.
-// Argument: the checkpoint interval in milliseconds (1 keeps the checkpointer busy throughout).
+// Levels of writes: the countdown, kills and level score as the controller stores them, and
+// the gun document rewritten on every shot, 2,000 writes a level, one level an iteration; between
+// levels the store is quiet (the result panel, the menus) for twice the checkpointer's quiet time
+// (not timed), as the game is. Counters: the worst and the mean single write over every level's
+// writes, the first level included; goal: worst under 200 us. Argument: the checkpoint interval
+// in milliseconds (1 keeps the checkpointer busy throughout).
 void LevelOfWrites(benchmark::State& state) {
     constexpr int kWrites = 2000;
     BenchStore store(std::chrono::milliseconds(state.range(0)));
@@ -98,7 +103,14 @@ void LevelOfWrites(benchmark::State& state) {
     double worstMicros = 0.0;
     double totalMicros = 0.0;
     long long writes = 0;
+    bool first = true;
     for (auto _ : state) {
+        if (!first) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(engine::WalCheckpointer::kQuietTime * 2);
+            state.ResumeTiming();
+        }
+        first = false;
         for (int i = 0; i < kWrites; ++i) {
             const bool shot = i % 3 == 0;
             const std::string value = shot ? GunsDocument(1000 - i % 1000) : std::to_string(i);
@@ -115,6 +127,7 @@ void LevelOfWrites(benchmark::State& state) {
         }
     }
     state.counters["worst_write_us"] = worstMicros;
+    state.counters["goal_worst_us"] = 200.0;
     state.counters["mean_write_us"] = writes ? totalMicros / static_cast<double>(writes) : 0.0;
     state.counters["checkpoints"] = static_cast<double>(store->CheckpointPasses());
     state.counters["log_restarts"] = static_cast<double>(store->LogRestarts());

@@ -1,15 +1,22 @@
-// The backdrop: a full-screen triangle whose pixels look up their direction in the world.
+// The backdrop: the camera picture as one full-screen triangle, or the drawn surroundings as a
+// grid over the view coloured from a panorama, with the hills in front of it.
 #include "desktop/backdrop_pass.h"
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstddef>
 
 #include "platform/core/texture.h"
 
 namespace desktop {
 namespace {
+
+constexpr float kPi = 3.14159265f;
 
 const char* kFullScreenVertex = R"(#version 330 core
 out vec2 vNdc;
@@ -20,8 +27,8 @@ void main() {
 }
 )";
 
-// Sky, sun, clouds, two ranges of hills by compass direction, and a field below the horizon
-// seen from eye height, all by the direction each pixel looks in.
+// Sky, sun and clouds, and a field below the horizon seen from eye height, by the direction
+// each texel of the panorama looks in; drawn once at start.
 const char* kSceneryFragment = R"(#version 330 core
 in vec2 vNdc;
 out vec4 outColor;
@@ -40,17 +47,12 @@ float fbm(vec2 p) {
     for (int i = 0; i < 4; ++i) { v += a * noise(p); p *= 2.03; a *= 0.5; }
     return v;
 }
-float hills(float az, float scale, float seed) {
-    return scale * (0.55 + 0.25 * sin(az * 3.0 + seed) + 0.15 * sin(az * 7.0 + seed * 2.0)
-                    + 0.08 * sin(az * 17.0 + seed * 3.0));
-}
 
 void main() {
     // A texel of the panorama: compass direction across, height above the horizon up.
     float azimuth = vNdc.x * 3.14159265;
     float elevation = vNdc.y * 1.57079633;
     vec3 dir = vec3(cos(elevation) * sin(azimuth), sin(elevation), cos(elevation) * cos(azimuth));
-    float az = atan(dir.x, dir.z);
     float el = dir.y;
 
     vec3 horizonSky = vec3(0.78, 0.87, 0.95);
@@ -61,7 +63,7 @@ void main() {
         color = mix(horizonSky, zenithSky, pow(clamp(el, 0.0, 1.0), 0.6));
         float sun = max(dot(dir, sunDir), 0.0);
         color += vec3(1.0, 0.9, 0.7) * (pow(sun, 600.0) * 4.0 + pow(sun, 12.0) * 0.25);
-        // Clouds on a flat layer overhead, drifting slowly.
+        // Clouds on a flat layer overhead.
         vec2 cloudUv = dir.xz / max(el + 0.08, 0.08) * 1.4;
         float cloud = smoothstep(0.5, 0.8, fbm(cloudUv));
         color = mix(color, vec3(0.97, 0.97, 1.0), cloud * smoothstep(0.0, 0.15, el) * 0.85);
@@ -77,36 +79,36 @@ void main() {
         float haze = exp(-(-el) * 9.0);
         color = mix(field, horizonSky * 0.92, haze);
     }
-    // Distant hills rising from the horizon, the farther range paler.
-    float farHill = hills(az, 0.09, 1.3);
-    float nearHill = hills(az, 0.055, 4.1);
-    if (el >= 0.0 && el < farHill) color = mix(vec3(0.50, 0.60, 0.66), horizonSky, 0.45 + 0.3 * (el / farHill));
-    if (el >= 0.0 && el < nearHill) {
-        float trees = step(0.5, noise(vec2(az * 90.0, 0.0))) * 0.012;
-        color = mix(vec3(0.26, 0.38, 0.22), vec3(0.40, 0.50, 0.38), el / nearHill);
-        if (el > nearHill - trees) color *= 0.8;
-    }
     outColor = vec4(color, 1.0);
 }
 )";
 
-// The view: a sphere round the eye carrying the panorama, turned with the view.
-const char* kSphereVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-uniform mat4 uViewProjection;
-out vec2 vUv;
+// The grid and the hills: colours given at their corners, nothing read per pixel.
+const char* kGridVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec3 aColor;
+out vec3 vColor;
 void main() {
-    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kHillsVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aColor;
+uniform mat4 uViewProjection;
+out vec3 vColor;
+void main() {
+    vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-const char* kSphereFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uPanorama;
+const char* kColorFragment = R"(#version 330 core
+in vec3 vColor;
 out vec4 outColor;
-void main() { outColor = vec4(texture(uPanorama, vUv).rgb, 1.0); }
+void main() { outColor = vec4(vColor, 1.0); }
 )";
 
 const char* kPictureFragment = R"(#version 330 core
@@ -120,38 +122,44 @@ void main() {
 }
 )";
 
+// An angle brought into -pi .. pi.
+float Wrapped(float angle) {
+    while (angle > kPi) angle -= 2.0f * kPi;
+    while (angle < -kPi) angle += 2.0f * kPi;
+    return angle;
+}
+
 }  // namespace
 
 BackdropPass::~BackdropPass() {
     if (texture_) glDeleteTextures(1, &texture_);
-    if (surroundings_) glDeleteTextures(1, &surroundings_);
-    if (sphereEbo_) glDeleteBuffers(1, &sphereEbo_);
-    if (sphereVbo_) glDeleteBuffers(1, &sphereVbo_);
-    if (sphereVao_) glDeleteVertexArrays(1, &sphereVao_);
+    if (hillsVbo_) glDeleteBuffers(1, &hillsVbo_);
+    if (hillsVao_) glDeleteVertexArrays(1, &hillsVao_);
+    if (gridEbo_) glDeleteBuffers(1, &gridEbo_);
+    if (gridVbo_) glDeleteBuffers(1, &gridVbo_);
+    if (gridVao_) glDeleteVertexArrays(1, &gridVao_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
 bool BackdropPass::Init(std::string* error) {
     GlProgram bake;
     if (!bake.Build(kFullScreenVertex, kSceneryFragment, error)) return false;
-    if (!scenery_.Build(kSphereVertex, kSphereFragment, error)) return false;
+    if (!grid_.Build(kGridVertex, kColorFragment, error)) return false;
+    if (!hills_.Build(kHillsVertex, kColorFragment, error)) return false;
     if (!picture_.Build(kFullScreenVertex, kPictureFragment, error)) return false;
     glGenVertexArrays(1, &vao_);
 
-    // The surroundings do not change, so they are drawn once into a panorama; each frame then
-    // costs one texture look-up per pixel.
-    glGenTextures(1, &surroundings_);
-    glBindTexture(GL_TEXTURE_2D, surroundings_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The sky and the field do not change: drawn once into a panorama and kept in memory.
+    GLuint panorama = 0;
+    glGenTextures(1, &panorama);
+    glBindTexture(GL_TEXTURE_2D, panorama);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPanoramaWidth, kPanoramaHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surroundings_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, panorama, 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    std::vector<unsigned char> pixels;
     if (complete) {
         glViewport(0, 0, kPanoramaWidth, kPanoramaHeight);
         glDisable(GL_DEPTH_TEST);
@@ -160,73 +168,172 @@ bool BackdropPass::Init(std::string* error) {
         glBindVertexArray(vao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
+        pixels.resize(static_cast<size_t>(kPanoramaWidth) * kPanoramaHeight * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kPanoramaWidth, kPanoramaHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &panorama);
     if (!complete) {
         *error = "the graphics driver cannot draw into a texture";
         return false;
     }
-    BuildSphere();
+    panorama_.resize(static_cast<size_t>(kPanoramaWidth) * kPanoramaHeight);
+    for (size_t i = 0; i < panorama_.size(); ++i) {
+        panorama_[i] = glm::vec3(pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2]) / 255.0f;
+    }
+
+    glGenVertexArrays(1, &gridVao_);
+    glGenBuffers(1, &gridVbo_);
+    glGenBuffers(1, &gridEbo_);
+    glBindVertexArray(gridVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, gridVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gridEbo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GridVertex), reinterpret_cast<void*>(offsetof(GridVertex, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GridVertex), reinterpret_cast<void*>(offsetof(GridVertex, color)));
+    glBindVertexArray(0);
+
+    const std::vector<BackdropVertex> hills = BuildHills(kHillsRadius);
+    glGenVertexArrays(1, &hillsVao_);
+    glGenBuffers(1, &hillsVbo_);
+    glBindVertexArray(hillsVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, hillsVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(hills.size() * sizeof(BackdropVertex)), hills.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BackdropVertex),
+                          reinterpret_cast<void*>(offsetof(BackdropVertex, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BackdropVertex), reinterpret_cast<void*>(offsetof(BackdropVertex, color)));
+    glBindVertexArray(0);
     return true;
 }
 
-void BackdropPass::BuildSphere() {
-    // Rings from the ground below to the sky overhead; the seam repeats its column so the
-    // panorama's edges meet.
-    std::vector<float> vertices;
-    vertices.reserve(static_cast<size_t>((kSphereColumns + 1) * (kSphereRows + 1)) * 5);
-    for (int row = 0; row <= kSphereRows; ++row) {
-        const float v = static_cast<float>(row) / kSphereRows;
-        const float elevation = (v * 2.0f - 1.0f) * 1.5707963f;
-        for (int column = 0; column <= kSphereColumns; ++column) {
-            const float u = static_cast<float>(column) / kSphereColumns;
-            const float azimuth = (u * 2.0f - 1.0f) * 3.14159265f;
-            vertices.insert(vertices.end(), {std::cos(elevation) * std::sin(azimuth) * kSphereRadius,
-                                             std::sin(elevation) * kSphereRadius,
-                                             std::cos(elevation) * std::cos(azimuth) * kSphereRadius, u, v});
+glm::vec3 BackdropPass::Surroundings(const glm::vec3& direction) const {
+    const float azimuth = std::atan2(direction.x, direction.z);
+    const float elevation = std::asin(std::clamp(direction.y, -1.0f, 1.0f));
+    // Texel centres sit half a texel in.
+    const float x = (azimuth / kPi + 1.0f) * 0.5f * kPanoramaWidth - 0.5f;
+    const float y = std::clamp((elevation / (kPi * 0.5f) + 1.0f) * 0.5f * kPanoramaHeight - 0.5f, 0.0f,
+                               static_cast<float>(kPanoramaHeight - 1));
+    const float fx = std::floor(x);
+    const float fy = std::floor(y);
+    const float tx = x - fx;
+    const float ty = y - fy;
+    auto column = [](int c) { return ((c % kPanoramaWidth) + kPanoramaWidth) % kPanoramaWidth; };
+    const int x0 = column(static_cast<int>(fx));
+    const int x1 = column(static_cast<int>(fx) + 1);
+    const int y0 = static_cast<int>(fy);
+    const int y1 = std::min(y0 + 1, kPanoramaHeight - 1);
+    auto at = [this](int px, int py) { return panorama_[static_cast<size_t>(py) * kPanoramaWidth + static_cast<size_t>(px)]; };
+    return glm::mix(glm::mix(at(x0, y0), at(x1, y0), tx), glm::mix(at(x0, y1), at(x1, y1), tx), ty);
+}
+
+void BackdropPass::ColorGrid(const glm::mat4& viewProjection, int viewportWidth, int viewportHeight) {
+    const int columns = std::max(1, (viewportWidth + kGridPixels - 1) / kGridPixels);
+    const int rows = std::max(1, (viewportHeight + kGridPixels - 1) / kGridPixels);
+    if (columns != gridColumns_ || rows != gridRows_) {
+        gridColumns_ = columns;
+        gridRows_ = rows;
+        gridVertices_.assign(static_cast<size_t>((columns + 1) * (rows + 1)), GridVertex{});
+        std::vector<GLuint> indices;
+        indices.reserve(static_cast<size_t>(columns * rows) * 6);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const GLuint a = static_cast<GLuint>(row * (columns + 1) + column);
+                const GLuint b = a + 1;
+                const GLuint c = a + static_cast<GLuint>(columns + 1);
+                const GLuint d = c + 1;
+                indices.insert(indices.end(), {a, b, d, a, d, c});
+            }
+        }
+        gridIndices_ = static_cast<GLsizei>(indices.size());
+        glBindVertexArray(gridVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, gridVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gridVertices_.size() * sizeof(GridVertex)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                     GL_STATIC_DRAW);
+        glBindVertexArray(0);
+    }
+    // Each corner looks along the ray through it.
+    const glm::mat4 toWorld = glm::inverse(viewProjection);
+    auto look = [&toWorld](float x, float y) {
+        const glm::vec4 p = toWorld * glm::vec4(x, y, 1.0f, 1.0f);
+        return glm::normalize(glm::vec3(p) / p.w);
+    };
+    const glm::vec3 middle = look(0.0f, 0.0f);
+    middleAzimuth_ = std::atan2(middle.x, middle.z);
+    horizonInView_ = false;
+    nearestLeft_ = 0.0f;
+    nearestRight_ = 0.0f;
+    for (int row = 0; row <= rows; ++row) {
+        const float y = -1.0f + 2.0f * static_cast<float>(row) / static_cast<float>(rows);
+        for (int column = 0; column <= columns; ++column) {
+            const float x = -1.0f + 2.0f * static_cast<float>(column) / static_cast<float>(columns);
+            const glm::vec3 direction = look(x, y);
+            GridVertex& v = gridVertices_[static_cast<size_t>(row * (columns + 1) + column)];
+            v.position = glm::vec2(x, y);
+            v.color = Surroundings(direction);
+            // The hills rise no higher than this.
+            if (std::abs(direction.y) < 0.2f) {
+                const float relative = Wrapped(std::atan2(direction.x, direction.z) - middleAzimuth_);
+                if (!horizonInView_) {
+                    nearestLeft_ = nearestRight_ = relative;
+                    horizonInView_ = true;
+                }
+                nearestLeft_ = std::min(nearestLeft_, relative);
+                nearestRight_ = std::max(nearestRight_, relative);
+            }
         }
     }
-    std::vector<GLuint> indices;
-    indices.reserve(static_cast<size_t>(kSphereColumns * kSphereRows) * 6);
-    for (int row = 0; row < kSphereRows; ++row) {
-        for (int column = 0; column < kSphereColumns; ++column) {
-            const GLuint a = static_cast<GLuint>(row * (kSphereColumns + 1) + column);
-            const GLuint b = a + 1;
-            const GLuint c = a + static_cast<GLuint>(kSphereColumns + 1);
-            const GLuint d = c + 1;
-            indices.insert(indices.end(), {a, b, d, a, d, c});
-        }
+}
+
+bool BackdropPass::HillColumns(int* first, int* count) const {
+    if (!horizonInView_) return false;
+    // A margin each side for the hills between the grid's corners.
+    const float perColumn = 2.0f * kPi / kHillColumns;
+    const float margin = 0.1f;
+    if (nearestRight_ - nearestLeft_ + 2.0f * margin >= 2.0f * kPi) {
+        *first = 0;
+        *count = kHillColumns;
+        return true;
     }
-    sphereIndices_ = static_cast<GLsizei>(indices.size());
-    glGenVertexArrays(1, &sphereVao_);
-    glGenBuffers(1, &sphereVbo_);
-    glGenBuffers(1, &sphereEbo_);
-    glBindVertexArray(sphereVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, sphereVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sphereEbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    glBindVertexArray(0);
+    const float from = middleAzimuth_ + nearestLeft_ - margin;
+    const float to = middleAzimuth_ + nearestRight_ + margin;
+    *first = static_cast<int>(std::floor((from + kPi) / perColumn));
+    *count = static_cast<int>(std::ceil((to + kPi) / perColumn)) - *first + 1;
+    return true;
 }
 
 void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& projection) {
     // Only the turn of the view matters for what lies at the horizon.
     const glm::mat4 viewProjection = projection * glm::mat4(glm::mat3(worldToCamera));
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    ColorGrid(viewProjection, viewport[2], viewport[3]);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    scenery_.Use();
-    glUniformMatrix4fv(scenery_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(scenery_.Uniform("uPanorama"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, surroundings_);
-    glBindVertexArray(sphereVao_);
-    glDrawElements(GL_TRIANGLES, sphereIndices_, GL_UNSIGNED_INT, nullptr);
+    grid_.Use();
+    glBindVertexArray(gridVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, gridVbo_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(gridVertices_.size() * sizeof(GridVertex)),
+                    gridVertices_.data());
+    glDrawElements(GL_TRIANGLES, gridIndices_, GL_UNSIGNED_INT, nullptr);
+
+    int first = 0;
+    int count = 0;
+    if (HillColumns(&first, &count)) {
+        hills_.Use();
+        glUniformMatrix4fv(hills_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glBindVertexArray(hillsVao_);
+        // The columns run round from -pi; a range across the seam is drawn in two.
+        first = ((first % kHillColumns) + kHillColumns) % kHillColumns;
+        const int before = std::min(count, kHillColumns - first);
+        glDrawArrays(GL_TRIANGLES, first * kHillVerticesPerColumn, before * kHillVerticesPerColumn);
+        if (count > before) glDrawArrays(GL_TRIANGLES, 0, (count - before) * kHillVerticesPerColumn);
+    }
     glBindVertexArray(0);
 }
 

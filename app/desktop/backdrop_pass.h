@@ -1,14 +1,22 @@
 // What lies behind the world: the live camera picture when the scene shows one, otherwise a
 // drawn outdoor backdrop (sky with sun and clouds, distant hills, ground to the horizon) that
 // turns with the view, so the world still reads as the player's surroundings.
+//
+// The drawn backdrop costs a software renderer little: no texture is read per pixel. The sky
+// and the field are drawn once into a panorama kept in memory; each frame a grid over the view
+// takes its colours from it at the grid's corners, and the hills are triangles of their own
+// with sharp outlines.
 #pragma once
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "desktop/backdrop_hills.h"
 #include "desktop/gl_program.h"
 
 namespace engine {
@@ -25,28 +33,54 @@ public:
     BackdropPass& operator=(const BackdropPass&) = delete;
 
     bool Init(std::string* error);
-    // The drawn backdrop for a view (world to camera) and projection.
+    // The drawn backdrop for a view (world to camera) and projection, over the current viewport.
     void DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& projection);
     // The picture filling the viewport, cropped to keep its proportions.
     void DrawPicture(const engine::Texture& picture, int viewportWidth, int viewportHeight);
 
 private:
-    GlProgram scenery_;
+    struct GridVertex {
+        glm::vec2 position{0.0f};  // clip space
+        glm::vec3 color{0.0f};
+    };
+
+    // The sky's or the field's colour in a direction, from the panorama, between its texels.
+    glm::vec3 Surroundings(const glm::vec3& direction) const;
+    // The grid's corners and their colours for a view; where the hills may show, as a range of
+    // their columns (false when none can).
+    void ColorGrid(const glm::mat4& viewProjection, int viewportWidth, int viewportHeight);
+    bool HillColumns(int* first, int* count) const;
+
+    GlProgram grid_;
+    GlProgram hills_;
     GlProgram picture_;
     GLuint vao_ = 0;
     GLuint texture_ = 0;
-    void BuildSphere();
 
-    GLuint surroundings_ = 0;  // the drawn surroundings as a panorama
-    GLuint sphereVao_ = 0;
-    GLuint sphereVbo_ = 0;
-    GLuint sphereEbo_ = 0;
-    GLsizei sphereIndices_ = 0;
-    static constexpr int kPanoramaWidth = 4096;
-    static constexpr int kPanoramaHeight = 2048;
-    static constexpr int kSphereColumns = 96;
-    static constexpr int kSphereRows = 48;
-    static constexpr float kSphereRadius = 10.0f;
+    // The sky and field as a panorama: compass direction across, height above the horizon up.
+    std::vector<glm::vec3> panorama_;
+    static constexpr int kPanoramaWidth = 1024;
+    static constexpr int kPanoramaHeight = 512;
+
+    // The grid over the view: a corner every kGridPixels, coloured anew each frame.
+    static constexpr int kGridPixels = 24;
+    std::vector<GridVertex> gridVertices_;
+    // Compass directions, relative to the view's middle, of the corners near the horizon.
+    float nearestLeft_ = 0.0f;
+    float nearestRight_ = 0.0f;
+    float middleAzimuth_ = 0.0f;
+    bool horizonInView_ = false;
+    int gridColumns_ = 0;
+    int gridRows_ = 0;
+    GLuint gridVao_ = 0;
+    GLuint gridVbo_ = 0;
+    GLuint gridEbo_ = 0;
+    GLsizei gridIndices_ = 0;
+
+    GLuint hillsVao_ = 0;
+    GLuint hillsVbo_ = 0;
+    static constexpr float kHillsRadius = 10.0f;
+
     const engine::Texture* uploaded_ = nullptr;
     std::uint64_t uploadedVersion_ = 0;
 };

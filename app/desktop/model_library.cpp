@@ -4,6 +4,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -36,6 +37,7 @@ struct BirdLook {
     float tailLength = 0.22f;
     float tailWidth = 0.18f;
     bool talons = false;
+    bool far = false;            // the few-faced model for birds seen from afar
 };
 
 struct PartStart {
@@ -80,12 +82,13 @@ void Wing(MeshBuilder& b, PartStart& parts, const BirdLook& look, const glm::vec
 
     parts.Begin(side < 0.0f ? PartRole::LeftWing : PartRole::RightWing, shoulder);
     // Leading edge: a rounded bone-and-muscle edge, thicker at the body.
-    b.Cone(at(0.0f, rootHalf * 0.7f, 0.0f), at(wristOut, wristFront - 0.01f, lift), 0.035f, 0.018f, wing * 1.06f, 5);
+    b.Cone(at(0.0f, rootHalf * 0.7f, 0.0f), at(wristOut, wristFront - 0.01f, lift), 0.035f, 0.018f, wing * 1.06f,
+           look.far ? 3 : 5);
     // Coverts over the front of the arm.
     b.Quad(at(0.0f, rootHalf, 0.005f), at(0.0f, -rootHalf * 0.2f, 0.01f), at(wristOut, wristRear * 0.45f + wristFront * 0.55f, lift + 0.01f),
            at(wristOut, wristFront, lift + 0.005f), wing * 1.08f);
     // Secondaries: a row of feathers to the trailing edge, their tips standing out.
-    constexpr int kSecondaries = 5;
+    const int kSecondaries = look.far ? 3 : 5;
     for (int f = 0; f < kSecondaries; ++f) {
         const float t0 = static_cast<float>(f) / kSecondaries;
         const float t = (static_cast<float>(f) + 0.5f) / kSecondaries;
@@ -128,7 +131,7 @@ void Wing(MeshBuilder& b, PartStart& parts, const BirdLook& look, const glm::vec
 // The tail: a fan of feathers spreading back from the rump, the outer ones a little lower.
 void Tail(MeshBuilder& b, const BirdLook& look, float back) {
     const glm::vec3 tail = Rgb(look.tail);
-    constexpr int kFeathers = 5;
+    const int kFeathers = look.far ? 3 : 5;
     for (int f = 0; f < kFeathers; ++f) {
         const float t = static_cast<float>(f) / (kFeathers - 1) * 2.0f - 1.0f;  // -1 .. 1 across
         const glm::vec3 root(t * 0.03f, 0.02f - 0.004f * std::abs(t), back + 0.03f);
@@ -140,20 +143,32 @@ void Tail(MeshBuilder& b, const BirdLook& look, float back) {
 
 void Bird(MeshBuilder& b, PartStart& parts, const BirdLook& look) {
     const glm::vec3 r = look.bodyRadii;
+    // Seen from afar, rounder shapes of fewer faces.
+    const int bands = look.far ? 4 : 0;
+    auto around = [&look](int near) { return look.far ? std::max(4, near - 4) : near; };
     parts.Begin(PartRole::Whole);
     // A full chest tapering to the rump, with a paler belly.
-    b.Ellipsoid({0.0f, 0.0f, 0.0f}, r, Rgb(look.body), 10, 7);
-    b.Ellipsoid({0.0f, r.y * 0.12f, r.z * 0.35f}, r * glm::vec3(0.95f, 0.92f, 0.6f), Rgb(look.body), 9, 6);
-    b.Ellipsoid({0.0f, -r.y * 0.25f, 0.04f}, r * glm::vec3(0.86f, 0.8f, 0.8f), Rgb(look.belly), 9, 5);
-    b.Cone({0.0f, 0.0f, -r.z * 0.5f}, {0.0f, 0.015f, -r.z * 1.05f}, r.x * 0.7f, r.x * 0.25f, Rgb(look.body), 7);
+    b.Ellipsoid({0.0f, 0.0f, 0.0f}, r, Rgb(look.body), around(10), bands ? bands : 7);
+    if (!look.far) b.Ellipsoid({0.0f, r.y * 0.12f, r.z * 0.35f}, r * glm::vec3(0.95f, 0.92f, 0.6f), Rgb(look.body), 9, 6);
+    b.Ellipsoid({0.0f, -r.y * 0.25f, 0.04f}, r * glm::vec3(0.86f, 0.8f, 0.8f), Rgb(look.belly), around(9), bands ? 3 : 5);
+    b.Cone({0.0f, 0.0f, -r.z * 0.5f}, {0.0f, 0.015f, -r.z * 1.05f}, r.x * 0.7f, r.x * 0.25f, Rgb(look.body), around(7));
     const glm::vec3 head(0.0f, r.y * 0.7f, r.z + look.headRadius * 0.3f);
     // The neck joins head and body; some kinds wear a band of their own colour there.
-    b.Cone({0.0f, r.y * 0.35f, r.z * 0.6f}, head, r.x * 0.75f, look.headRadius * 0.85f, Rgb(look.neck ? look.neck : look.head), 7);
-    b.Ellipsoid(head, glm::vec3(look.headRadius * 0.95f, look.headRadius, look.headRadius * 1.08f), Rgb(look.head), 9, 6);
+    b.Cone({0.0f, r.y * 0.35f, r.z * 0.6f}, head, r.x * 0.75f, look.headRadius * 0.85f, Rgb(look.neck ? look.neck : look.head),
+           around(7));
+    b.Ellipsoid(head, glm::vec3(look.headRadius * 0.95f, look.headRadius, look.headRadius * 1.08f), Rgb(look.head), around(9),
+                bands ? bands : 6);
     // A two-part beak: the upper longer and hooked down a little on birds of prey.
     const glm::vec3 beakRoot = head + glm::vec3(0.0f, -look.headRadius * 0.1f, look.headRadius * 0.85f);
     b.Cone(beakRoot, beakRoot + glm::vec3(0.0f, -look.beakRadius * (look.talons ? 0.9f : 0.3f), look.beakLength), look.beakRadius, 0.0f,
-           Rgb(look.beak), 6);
+           Rgb(look.beak), look.far ? 4 : 6);
+    Tail(b, look, -r.z * 0.9f);
+    if (look.far) {
+        // From afar neither the lower beak, the eyes nor the feet show.
+        Wing(b, parts, look, {-r.x * 0.75f, r.y * 0.45f, r.z * 0.2f}, -1.0f);
+        Wing(b, parts, look, {r.x * 0.75f, r.y * 0.45f, r.z * 0.2f}, 1.0f);
+        return;
+    }
     b.Cone(beakRoot + glm::vec3(0.0f, -look.beakRadius * 0.45f, 0.0f),
            beakRoot + glm::vec3(0.0f, -look.beakRadius * 0.6f, look.beakLength * 0.75f), look.beakRadius * 0.7f, 0.0f,
            Rgb(look.beak) * 0.85f, 5);
@@ -163,7 +178,6 @@ void Bird(MeshBuilder& b, PartStart& parts, const BirdLook& look) {
         b.Ellipsoid(eye, glm::vec3(0.012f, 0.026f, 0.026f), look.talons ? Rgb(0xE8C030) : Rgb(0xD8A040), 6, 4);
         b.Ellipsoid(eye + glm::vec3(side * 0.006f, 0.0f, 0.002f), glm::vec3(0.01f, 0.016f, 0.016f), Rgb(0x0A0A0A), 6, 4);
     }
-    Tail(b, look, -r.z * 0.9f);
     // Feet tucked under the belly; an eagle's talons show.
     for (float side : {-1.0f, 1.0f}) {
         if (look.talons) {
@@ -390,7 +404,22 @@ void Flash(MeshBuilder& b) {
     b.Cone({0.0f, 0.0f, -0.2f}, {0.0f, 0.0f, 0.5f}, 0.2f, 0.0f, hot, 6);
 }
 
+BirdLook FromAfar(BirdLook look) {
+    look.far = true;
+    return look;
+}
+
 }  // namespace
+
+ModelId FarModelOf(ModelId id) {
+    switch (id) {
+        case ModelId::Pigeon: return ModelId::PigeonFar;
+        case ModelId::Crow: return ModelId::CrowFar;
+        case ModelId::Seagull: return ModelId::SeagullFar;
+        case ModelId::Eagle: return ModelId::EagleFar;
+        default: return id;
+    }
+}
 
 void ModelLibrary::BuildInto(ModelId id, MeshBuilder& b, std::vector<std::pair<size_t, PartRole>>& starts,
                              std::vector<glm::vec3>& pivots) {
@@ -400,6 +429,10 @@ void ModelLibrary::BuildInto(ModelId id, MeshBuilder& b, std::vector<std::pair<s
         case ModelId::Crow: Bird(b, parts, CrowLook()); return;
         case ModelId::Seagull: Bird(b, parts, SeagullLook()); return;
         case ModelId::Eagle: Bird(b, parts, EagleLook()); return;
+        case ModelId::PigeonFar: Bird(b, parts, FromAfar(PigeonLook())); return;
+        case ModelId::CrowFar: Bird(b, parts, FromAfar(CrowLook())); return;
+        case ModelId::SeagullFar: Bird(b, parts, FromAfar(SeagullLook())); return;
+        case ModelId::EagleFar: Bird(b, parts, FromAfar(EagleLook())); return;
         default: break;
     }
     parts.Begin(PartRole::Whole);

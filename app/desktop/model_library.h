@@ -35,8 +35,18 @@ enum class ModelId {
     M4,
     Cross,
     Flash,
+    // The birds as seen from afar: the same shape, colours and moving parts with fewer faces
+    // (no eyes or feet, rounder bodies of fewer bands, fewer feathers), for a bird a few dozen
+    // pixels long, where the detail would only cost drawing time.
+    PigeonFar,
+    CrowFar,
+    SeagullFar,
+    EagleFar,
     Count,
 };
+
+// The far model of a bird's model; the model itself for anything else.
+ModelId FarModelOf(ModelId id);
 
 // A hand follows its wing and bends further at the wrist (its pivot).
 enum class PartRole { Whole, LeftWing, RightWing, LeftHand, RightHand, Pouch };

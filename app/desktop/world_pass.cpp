@@ -129,6 +129,21 @@ constexpr float kRimPixels = 1.5f;
 // Light on a bird from the sky all round, on top of the sun and sky of every object.
 constexpr float kBirdFill = 0.3f;
 
+// A bird shorter than this on the screen is drawn with its far model.
+constexpr float kFarBirdPixels = 64.0f;
+
+// Whether a sphere in the world reaches into the view: the six planes of the view's frustum
+// read from the view-projection matrix, each with the sphere's centre at most a radius behind.
+bool InView(const glm::mat4& viewProjection, const glm::vec3& center, float radius) {
+    const glm::mat4 m = glm::transpose(viewProjection);
+    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (const glm::vec4& plane : planes) {
+        const float length = glm::length(glm::vec3(plane));
+        if (length > 0.0f && glm::dot(glm::vec3(plane), center) + plane.w < -radius * length) return false;
+    }
+    return true;
+}
+
 // A bird's model keeps its own proportions: it is scaled by the bird's length alone.
 glm::mat4 BirdMatrix(const engine::Transform& t, float length, const glm::vec3& eye) {
     const float distance = glm::length(t.position() - eye);
@@ -265,6 +280,9 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
     const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const glm::vec3 eye = camera.transform().position();
     eye_ = eye;
+    viewProjection_ = viewProjection;
+    // Pixels across the view per unit of world at a unit's distance.
+    pixelsPerUnit_ = camera.projectionMatrix()[1][1] * 0.5f * static_cast<float>(viewportHeight);
     program_.Use();
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(uCamera_, 1, glm::value_ptr(eye));
@@ -298,7 +316,9 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The depth buffer is the frame's fresh one: the backdrop before the world writes no depth.
+    // Clearing it again here, after the backdrop's triangles, would cost the software renderer
+    // a pass over every tile.
     batch_.Draw();
     glDisable(GL_DEPTH_TEST);
 }
@@ -348,6 +368,13 @@ void WorldPass::DrawOne(const Drawn& item, bool transparentPass) {
 
     if (IsBird(item.model)) {
         const glm::mat4 world = BirdMatrix(t, d.size.z, eye_);
+        // Out of view, nothing of the bird is drawn: its spread wings and their beat stay within
+        // a length of its centre, its rim a pixel and a half further.
+        const float length = glm::length(glm::vec3(world[2]));
+        const float distance = glm::length(t.position() - eye_);
+        if (!d.foreground && !InView(viewProjection_, t.position(), length * 1.1f)) return;
+        const bool far = distance > 0.0f && length * pixelsPerUnit_ / distance < kFarBirdPixels;
+        const ModelId shown = far ? FarModelOf(item.model) : item.model;
         const engine::Animator* animator = d.GetComponent<engine::Animator>();
         const std::string& state = animator ? animator->currentStateName() : std::string();
         const float phase = Random01(item.seed, 0, 1);
@@ -361,11 +388,15 @@ void WorldPass::DrawOne(const Drawn& item, bool transparentPass) {
         }
         DrawOutline(item, world, &wings);
         fill_ = kBirdFill;
-        DrawModel(item.model, world, glm::vec4(1.0f, 1.0f, 1.0f, color.a), 0.0f, &wings);
+        DrawModel(shown, world, glm::vec4(1.0f, 1.0f, 1.0f, color.a), 0.0f, &wings);
         fill_ = 0.0f;
         return;
     }
     const glm::mat4 world = WorldMatrix(t, glm::vec3(d.size.x, d.size.y, d.size.z));
+    // Every model lies within a unit of its centre at its scale.
+    const float extent = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                  glm::length(glm::vec3(world[2]))});
+    if (!d.foreground && !InView(viewProjection_, glm::vec3(world[3]), extent)) return;
     // Plain shapes take the description's colour; the authored models keep their own.
     const bool tinted = item.model == ModelId::Sphere || item.model == ModelId::Box || item.model == ModelId::Cross;
     const glm::vec4 tint = tinted ? color : glm::vec4(1.0f, 1.0f, 1.0f, color.a);
@@ -412,7 +443,8 @@ void WorldPass::DrawOutline(const Drawn& item, const glm::mat4& world, const glm
     // The four copies, shifted as the frame's uShifts say, are one instanced draw of its parts.
     batch_.Use(WorldBatch::State::Blended, false, 4);
     outlining_ = true;
-    DrawModel(item.model, world, rim, 1.0f, wings);
+    // A rim is for a bird well away, a few dozen pixels long: the far model gives its outline.
+    DrawModel(FarModelOf(item.model), world, rim, 1.0f, wings);
     outlining_ = false;
     batch_.Use(passState_);
 }

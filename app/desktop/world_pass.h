@@ -84,6 +84,8 @@ private:
     const engine::Texture* picture_ = nullptr;
     double now_ = 0.0;
     glm::vec3 eye_{0.0f};
+    glm::mat4 viewProjection_{1.0f};
+    float pixelsPerUnit_ = 0.0f;
     int viewWidth_ = 0;
     int viewHeight_ = 0;
     // When each drawn object was first seen active; objects not seen in a frame are forgotten,

@@ -90,3 +90,59 @@ TEST_F(RaycastTest, ARayFromInsideAVolumeLeavesItWithoutAHit) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject().name(), "target");
 }
+
+// A collider keeps its world volume between moves; every way of moving it, its parents or its
+// own size must be seen by the next cast, whatever was cast (and kept) before.
+TEST_F(RaycastTest, ACastSeesEveryMoveMadeSinceTheLastCast) {
+    struct Case {
+        const char* what;
+        void (*move)(GameObject& ball, GameObject& holder, GameObject& other);
+        float hitAt;  // along a ray of 20 m on z from (0, 0, 0), where the ball of 0.5 m at z 10 sits; < 0: none
+    };
+    const Case cases[] = {
+        {"nothing moved", [](GameObject&, GameObject&, GameObject&) {}, 9.5f},
+        {"its world position", [](GameObject& b, GameObject&, GameObject&) { b.transform().SetPosition({5, 0, 10}); }, -1.0f},
+        {"its local position", [](GameObject& b, GameObject&, GameObject&) { b.transform().SetLocalPosition({0, 5, 0}); }, -1.0f},
+        {"its parent's position", [](GameObject&, GameObject& h, GameObject&) { h.transform().SetPosition({0, 5, 0}); }, -1.0f},
+        {"its parent's turn",
+         [](GameObject&, GameObject& h, GameObject&) { h.transform().Rotate({0, 90, 0}); }, -1.0f},
+        {"its parent's scale", [](GameObject&, GameObject& h, GameObject&) { h.transform().SetLocalScale({1, 1, 3}); }, -1.0f},
+        {"its collider's centre",
+         [](GameObject& b, GameObject&, GameObject&) { b.GetComponent<SphereCollider>()->center = {0, 4, 0}; }, -1.0f},
+        {"its collider's radius",
+         [](GameObject& b, GameObject&, GameObject&) { b.GetComponent<SphereCollider>()->radius = 0.25f; }, 9.75f},
+        {"moved to a parent elsewhere",
+         [](GameObject& b, GameObject&, GameObject& o) { b.transform().SetParent(&o.transform(), false); }, -1.0f},
+        {"its parent moved to a parent elsewhere",
+         [](GameObject&, GameObject& h, GameObject& o) { h.transform().SetParent(&o.transform(), false); }, -1.0f},
+        {"its parent moved back onto the ray",
+         [](GameObject&, GameObject& h, GameObject&) {
+             h.transform().SetPosition({0, 5, 0});
+             h.transform().SetPosition({0, 0, 0});
+         },
+         9.5f},
+    };
+    for (const Case& c : cases) {
+        GameObject& holder = scene->CreateObject(std::string("holder ") + c.what);
+        GameObject& elsewhere = scene->CreateObject(std::string("elsewhere ") + c.what);
+        elsewhere.transform().SetPosition({40, 0, 0});
+        GameObject& ball = Sphere(std::string("ball ") + c.what, {0, 0, 10}, 0.5f, false, 8);
+        ball.transform().SetParent(&holder.transform());
+        // Cast once so that the volume is kept, and step once as the level does.
+        ASSERT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 20.0f, LayerMask::Of(8)), ball.name()) << c.what;
+        h.Frame();
+        c.move(ball, holder, elsewhere);
+        const auto fresh = ball.GetComponent<SphereCollider>()->ComputeWorldShape();
+        const WorldShape& kept = ball.GetComponent<SphereCollider>()->worldShape();
+        EXPECT_EQ(kept.center, fresh.center) << c.what;
+        EXPECT_EQ(kept.radius, fresh.radius) << c.what;
+        const auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, LayerMask::Of(8));
+        EXPECT_EQ(hit.has_value(), c.hitAt >= 0.0f) << c.what;
+        if (hit && c.hitAt >= 0.0f) {
+            EXPECT_NEAR(hit->distance, c.hitAt, 1e-4f) << c.what;
+        }
+        engine::Destroy(&holder);
+        engine::Destroy(&elsewhere);
+        h.Frame();
+    }
+}

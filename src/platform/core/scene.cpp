@@ -20,6 +20,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         object.transform_.parent_ = parent;
         parent->children_.push_back(&object.transform_);
+        object.transform_.Moved();
     }
     return object;
 }
@@ -54,6 +55,7 @@ GameObject& Scene::CopyTree(const GameObject& original, Transform* parent, Clone
     copy.transform_.localPosition_ = original.transform_.localPosition_;
     copy.transform_.localRotation_ = original.transform_.localRotation_;
     copy.transform_.localScale_ = original.transform_.localScale_;
+    copy.transform_.Moved();
     map.objects_.emplace_back(&original, &copy);
     for (const auto& component : original.components_) {
         std::unique_ptr<Component> cloned = component->Clone();

@@ -43,8 +43,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(this);
-        Moved();
     }
+    Moved();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
@@ -88,7 +88,9 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::MarkStale() {
     worldStale_ = true;
-    for (Transform* child : children_) child->Moved();
+    for (Transform* child : children_) {
+        if (!child->worldStale_) child->MarkStale();
+    }
 }
 
 void Transform::ComposeWorld() const {
@@ -113,6 +115,12 @@ void Transform::ComposeWorld() const {
         }
         t.worldStale_ = false;
     }
+}
+
+std::uint64_t Transform::placementStamp() const {
+    std::uint64_t stamp = 0;
+    for (const Transform* t = this; t; t = t->parent_) stamp = std::max(stamp, t->version_);
+    return stamp;
 }
 
 void Transform::SetPosition(const Vector3& p) {

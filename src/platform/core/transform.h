@@ -3,6 +3,7 @@
 // and kept until this transform or one of its parents changes (or it moves in the tree).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct Placement {
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+    explicit Transform(GameObject& owner) : gameObject_(&owner) { Moved(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -48,25 +49,13 @@ public:
 
     // Local placement.
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) {
-        localPosition_ = p;
-        Moved();
-    }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; Moved(); }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) {
-        localRotation_ = glm::normalize(q);
-        Moved();
-    }
+    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); Moved(); }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) {
-        localScale_ = s;
-        Moved();
-    }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; Moved(); }
     Vector3 localEulerAngles() const { return rot::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& e) {
-        localRotation_ = rot::Euler(e);
-        Moved();
-    }
+    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = rot::Euler(e); Moved(); }
 
     // World placement.
     Vector3 position() const { return World().position; }
@@ -79,6 +68,10 @@ public:
     // All three at once, the same values the three calls give.
     Placement placement() const { return World(); }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    // Changes whenever the world placement may have changed: this transform's or a parent's
+    // local values, or the chain of parents. Equal stamps mean an equal placement(), so a
+    // world value computed from it can be kept until the stamp moves on.
+    std::uint64_t placementStamp() const;
 
     Vector3 forward() const { return rotation() * vec::forward; }
     Vector3 right() const { return rotation() * vec::right; }
@@ -100,8 +93,11 @@ private:
     void DetachFromParent();
     // The local values or the parent changed: the world placement of this transform and of
     // everything under it is to be composed again. A transform whose world placement is stale
-    // has stale ones all the way down, so the marking stops at the first stale one.
+    // has stale ones all the way down, so the marking stops at the first stale one. Every
+    // change also takes the next value of one clock, so a chain's greatest value changes
+    // whenever any member of the chain changes or the chain itself does.
     void Moved() {
+        version_ = ++placementClock_;
         if (!worldStale_) MarkStale();
     }
     void MarkStale();
@@ -111,12 +107,14 @@ private:
     }
     void ComposeWorld() const;
 
+    static inline std::uint64_t placementClock_ = 0;
     GameObject* gameObject_ = nullptr;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0.0f, 0.0f, 0.0f};
     Quaternion localRotation_ = rot::identity;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    std::uint64_t version_ = 0;
     // Derived from the local values of this transform and its parents, never stored.
     mutable Placement world_;
     mutable bool worldStale_ = true;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -19,6 +20,26 @@ void Collider::OnEnable() { gameObject().scene().engine().System<PhysicsWorld>()
 
 void Collider::OnDisable() {
     if (PhysicsWorld* world = gameObject().scene().engine().FindSystem<PhysicsWorld>()) world->Remove(*this);
+}
+
+namespace {
+
+// Bit for bit, so that a value changed only in its sign of zero (or a NaN) counts as changed.
+bool Same(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+
+}  // namespace
+
+const WorldShape& Collider::worldShape() const {
+    const std::uint64_t stamp = transform().placementStamp();
+    const Vector3 size = ownSize();
+    if (!keptValid_ || stamp != keptStamp_ || !Same(center, keptCenter_) || !Same(size, keptSize_)) {
+        kept_ = ComputeWorldShape();
+        keptStamp_ = stamp;
+        keptCenter_ = center;
+        keptSize_ = size;
+        keptValid_ = true;
+    }
+    return kept_;
 }
 
 WorldShape SphereCollider::ComputeWorldShape() const {

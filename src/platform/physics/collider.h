@@ -12,6 +12,7 @@
 // bodies apart.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/component.h"
@@ -41,6 +42,10 @@ public:
     virtual ColliderShape shape() const = 0;
     // The volume as it stands now in the world.
     virtual WorldShape ComputeWorldShape() const = 0;
+    // The same volume, kept from the last time it was asked for while neither the object's
+    // placement (nor a parent's) nor the collider's own size and centre have changed since:
+    // equal to ComputeWorldShape() at every moment, computed only once per move.
+    const WorldShape& worldShape() const;
 
     // The object's layer, as the ray casts' masks see it.
     int layer() const;
@@ -53,6 +58,16 @@ public:
 protected:
     Collider() = default;
     Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
+    // The shape's own size as the world shape was computed from it (a sphere's radius, a
+    // box's edges).
+    virtual Vector3 ownSize() const = 0;
+
+private:
+    mutable WorldShape kept_;
+    mutable std::uint64_t keptStamp_ = 0;
+    mutable Vector3 keptCenter_{0.0f, 0.0f, 0.0f};
+    mutable Vector3 keptSize_{0.0f, 0.0f, 0.0f};
+    mutable bool keptValid_ = false;
 };
 
 class SphereCollider final : public Collider {
@@ -65,6 +80,9 @@ public:
     ColliderShape shape() const override { return ColliderShape::Sphere; }
     WorldShape ComputeWorldShape() const override;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<SphereCollider>(*this); }
+
+protected:
+    Vector3 ownSize() const override { return Vector3(radius, 0.0f, 0.0f); }
 };
 
 class BoxCollider final : public Collider {
@@ -78,6 +96,9 @@ public:
     ColliderShape shape() const override { return ColliderShape::Box; }
     WorldShape ComputeWorldShape() const override;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
+
+protected:
+    Vector3 ownSize() const override { return size; }
 };
 
 }  // namespace engine

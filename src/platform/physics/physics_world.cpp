@@ -1,5 +1,7 @@
 // The physics world: bodies move, then trigger overlaps that began in the step are reported to
-// both objects. Ray casts read the colliders where they stand at the moment of the cast.
+// both objects. Ray casts read the colliders where they stand at the moment of the cast; the
+// world volumes are kept by each collider between moves, so a collider that has not moved since
+// the step (or the last cast) costs no transform composition.
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
@@ -203,7 +205,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     for (size_t i = 0; i < n; ++i) {
         triggers_[i] = colliders_[i]->isTrigger;
         objects_[i] = &colliders_[i]->gameObject();
-        shapes_[i] = colliders_[i]->ComputeWorldShape();
+        shapes_[i] = colliders_[i]->worldShape();
         motions_[i] = StepMotion(*colliders_[i]);
         reaches_[i] = shapes::BoundingRadius(shapes_[i]) + vec::Magnitude(motions_[i]);
     }
@@ -252,7 +254,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     float best = maxDistance;
     for (Collider* c : colliders_) {
         if (!LayerMask::Contains(layerMask, c->layer()) || !Live(*c)) continue;
-        const auto result = shapes::Ray(c->ComputeWorldShape(), origin, dir, best);
+        const auto result = shapes::Ray(c->worldShape(), origin, dir, best);
         if (!result || (found && result->distance >= best)) continue;
         found = true;
         best = result->distance;

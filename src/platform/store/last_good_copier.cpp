@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "platform/store/background_priority.h"
+
 namespace engine {
 namespace {
 
@@ -62,6 +64,7 @@ std::optional<std::string> LastGoodCopier::TakeError() {
 }
 
 void LastGoodCopier::Run() {
+    BackgroundPriority();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || made_ < requested_; });

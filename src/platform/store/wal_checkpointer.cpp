@@ -3,7 +3,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+
+#include "platform/store/background_priority.h"
 
 namespace engine {
 
@@ -78,12 +81,7 @@ WalCheckpointer::~WalCheckpointer() {
 void WalCheckpointer::NoteCommit(int logPages) {
     commits_.fetch_add(1, std::memory_order_relaxed);
     lastCommitNanos_.store(NowNanos(), std::memory_order_relaxed);
-    // The log only starts over now and then, so what counts is its growth since the last pass.
-    if (logPages - foldedPages_.load(std::memory_order_relaxed) >= kEagerPages &&
-        !eager_.exchange(true, std::memory_order_relaxed)) {
-        // No lock: a wake-up lost to a race only waits for the next interval.
-        wake_.notify_one();
-    }
+    logPages_.store(logPages, std::memory_order_relaxed);
 }
 
 std::optional<std::string> WalCheckpointer::TakeError() {
@@ -94,16 +92,27 @@ std::optional<std::string> WalCheckpointer::TakeError() {
 }
 
 void WalCheckpointer::Run() {
+    BackgroundPriority();
     unsigned long long folded = 0;
     int logPages = 0;
     bool complete = true;
     std::unique_lock<std::mutex> lock(mutex_);
+    auto due = std::chrono::steady_clock::now() + interval_;
     while (!stopping_) {
-        wake_.wait_for(lock, interval_, [this] {
-            return stopping_ || eager_.load(std::memory_order_relaxed);
-        });
-        if (stopping_) break;
-        eager_.store(false, std::memory_order_relaxed);
+        // Between passes, a look at the log every kPollInterval: once it has grown by
+        // kEagerPages since the last pass, the pass comes at once; and once the store has been
+        // quiet for kQuietTime with a log worth starting over, the passes that fold it in and
+        // the restart come at once too, so the next level starts on a fresh log.
+        const auto look = std::min(due, std::chrono::steady_clock::now() + kPollInterval);
+        if (wake_.wait_until(lock, look, [this] { return stopping_; })) break;
+        const int grown = logPages_.load(std::memory_order_relaxed);
+        // The log only starts over now and then, so what counts is its growth since the last pass.
+        const bool eager = grown - foldedPages_.load(std::memory_order_relaxed) >= kEagerPages;
+        const bool quiet = std::chrono::nanoseconds(NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed)) >=
+                           kQuietTime;
+        const bool restartWanted = quiet && std::max(grown, logPages) >= kRestartPages;
+        if (!eager && !restartWanted && std::chrono::steady_clock::now() < due) continue;
+        due = std::chrono::steady_clock::now() + interval_;
         const unsigned long long commits = commits_.load(std::memory_order_relaxed);
         const bool restartDue = complete && logPages >= kRestartPages;
         // A pass that stopped at the pin's snapshot leaves frames for the next one.
@@ -161,6 +170,8 @@ void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
         *logPages = 1;
         *complete = false;
         foldedPages_.store(0, std::memory_order_relaxed);
+        // Until the game's next commit tells the log's size, it is our marker alone.
+        logPages_.store(1, std::memory_order_relaxed);
     }
     // Our marker is not folded in yet, so the pin gets a read mark in the log again.
     Pin();

@@ -18,6 +18,10 @@
 //   past kForcedRestartPages in any case): that one restart's header flush is the only time a
 //   game write can wait for a flush. Start makes the first write into an empty log the same way.
 //
+// The frame's thread never wakes this thread (a wake-up can hand the frame's core to it): a
+// commit only leaves counters, which this thread looks at every kPollInterval, and it runs at
+// the lowest priority (BackgroundPriority), so the scheduler never prefers it to the frame.
+//
 // Nothing here logs from the thread: a failure is kept and handed to the owner's thread,
 // which logs it at its next store operation (TakeError).
 #pragma once
@@ -41,10 +45,14 @@ public:
     // Log growth (in pages) since the last pass after which a checkpoint is asked for at once.
     static constexpr int kEagerPages = 512;
     // Log size (in pages) from which the log is started over when the store is quiet, and
-    // from which it is started over even while the game writes.
-    static constexpr int kRestartPages = 4096;
+    // from which it is started over even while the game writes. The first is well inside the
+    // log index's first block (4062 frames), so that the log of a level started fresh never
+    // needs another block of the index mapped in by the game's write that reaches it.
+    static constexpr int kRestartPages = 1024;
     static constexpr int kForcedRestartPages = 16384;
     static constexpr std::chrono::milliseconds kQuietTime{250};
+    // How often the thread looks at the log's growth between its passes.
+    static constexpr std::chrono::milliseconds kPollInterval{50};
 
     // Opens the thread's own connection and starts the thread; nullptr with the reason in
     // *error when the connection cannot be opened.
@@ -58,7 +66,7 @@ public:
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
     // Called on the store's thread after each of its commits, with the log's size in pages.
-    // Never blocks.
+    // Never blocks and makes no system call: a few relaxed atomic stores.
     void NoteCommit(int logPages);
 
     // A failure of the thread since the last call, if any.
@@ -92,7 +100,7 @@ private:
     std::chrono::milliseconds interval_{0};
     std::atomic<unsigned long long> commits_{0};
     std::atomic<unsigned long long> passes_{0};
-    std::atomic<bool> eager_{false};
+    std::atomic<int> logPages_{0};
     std::atomic<bool> failed_{false};
     std::mutex mutex_;
     std::condition_variable wake_;
