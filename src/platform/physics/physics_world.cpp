@@ -88,8 +88,32 @@ void PhysicsWorld::FindTouchingPairs() {
     // A level's few dozen colliders: testing every pair costs less than sorting them.
     constexpr size_t kFewColliders = 48;
     if (n <= kFewColliders) {
+        // The same tests as `test`, pair by pair in the same order, with what belongs to the
+        // first collider read once: a pair of two solid colliders is never looked at, so a
+        // solid collider only meets the triggers after it.
+        triggerIndex_.clear();
+        for (std::uint32_t j = 0; j < n; ++j) {
+            if (triggers_[j]) triggerIndex_.push_back(j);
+        }
+        size_t laterTrigger = 0;  // the first trigger after collider i
+        const std::uint32_t* const triggers = triggerIndex_.data();
+        const size_t triggerCount = triggerIndex_.size();
         for (std::uint32_t i = 0; i < n; ++i) {
-            for (std::uint32_t j = i + 1; j < n; ++j) test(i, j);
+            while (laterTrigger < triggerCount && triggers[laterTrigger] <= i) ++laterTrigger;
+            const GameObject* const object = objects_[i];
+            const Vector3 center = shapes_[i].center;
+            const float ownReach = reaches_[i];
+            const bool trigger = triggers_[i];
+            // Every later collider for a trigger, the later triggers for a solid one.
+            const size_t count = trigger ? n - i - 1 : triggerCount - laterTrigger;
+            for (size_t k = 0; k < count; ++k) {
+                const std::uint32_t j = trigger ? static_cast<std::uint32_t>(i + 1 + k) : triggers[laterTrigger + k];
+                if (objects_[j] == object) continue;
+                const float reach = ownReach + reaches_[j];
+                if (vec::SqrMagnitude(center - shapes_[j].center) > reach * reach) continue;
+                if (!shapes::SweptOverlap(shapes_[i], motions_[i] - motions_[j], shapes_[j])) continue;
+                hits_.push_back((std::uint64_t{i} << 32) | j);
+            }
         }
         return;
     }

@@ -77,6 +77,7 @@ private:
     std::vector<Span> spans_;
     std::vector<std::uint32_t> unbounded_;
     std::vector<std::uint64_t> hits_;
+    std::vector<std::uint32_t> triggerIndex_;  // the triggers among the colliders, in order
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
 };
 
