@@ -30,6 +30,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Whether this is a UI graphic: the pointer's hit tests ask it of every component they pass,
+    // which a cast would make dear.
+    bool isGraphic() const { return graphic_; }
+
     // Runs the routine at once to its first wait; it then belongs to this component.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(const RoutineHandle& handle);
@@ -64,7 +68,9 @@ public:
 protected:
     Component() = default;
     // A copy keeps the authored fields and the enabled flag, and starts life afresh.
-    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component(const Component& other) : enabled_(other.enabled_), graphic_(other.graphic_) {}
+    // Only a graphic's constructor calls this.
+    void MarkAsGraphic() { graphic_ = true; }
 
 private:
     friend class GameObject;
@@ -83,6 +89,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     unsigned char hollow_ = 0;
+    bool graphic_ = false;
 };
 
 // Base for components that can be copied with their object: copies every field.

@@ -152,22 +152,58 @@ void EventSystem::CollectDrawOrder(std::vector<Graphic*>& out) const {
     for (Canvas* canvas : DrawOrderCanvases()) Walk(canvas->gameObject(), visit);
 }
 
+namespace {
+
+// An object on the way down a hit test's walk, with its rectangle once something asked for it:
+// a child's rectangle is placed in its parent's, so each is composed once per walk.
+struct RectOnWalk {
+    const GameObject& object;
+    const RectOnWalk* parent;
+    mutable const RectTransform* rect = nullptr;
+    mutable bool looked = false;
+    mutable bool placed = false;
+    mutable Rect value{};
+
+    const RectTransform* Own() const {
+        if (!looked) {
+            rect = object.GetComponent<RectTransform>();
+            looked = true;
+        }
+        return rect;
+    }
+    // For an object with a RectTransform: its rect().
+    const Rect& Placed() const {
+        if (!placed) {
+            value = parent && parent->Own() ? rect->rectInParent(parent->Placed()) : rect->rect();
+            placed = true;
+        }
+        return value;
+    }
+};
+
+void WalkForHit(GameObject& object, const RectOnWalk* parent, const Vector2& point, GameObject*& top) {
+    if (!object.activeInHierarchy()) return;
+    const RectOnWalk here{object, parent};
+    for (const auto& c : object.components()) {
+        if (!c->isGraphic()) continue;
+        const auto* graphic = static_cast<const Graphic*>(c.get());
+        if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
+        if (here.Own() && here.Placed().Contains(point)) {
+            top = &object;
+            break;
+        }
+    }
+    for (Transform* child : object.transform().children()) WalkForHit(child->gameObject(), &here, point, top);
+}
+
+}  // namespace
+
 GameObject* EventSystem::RaycastTop(const Vector2& screenPoint) const {
     GameObject* top = nullptr;
     for (Canvas* canvas : DrawOrderCanvases()) {
         const Vector2 point = canvas->ScreenToCanvas(screenPoint);
-        auto visit = [&top, &point](GameObject& object) {
-            for (const auto& c : object.components()) {
-                auto* graphic = dynamic_cast<Graphic*>(c.get());
-                if (!graphic || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
-                const RectTransform* rect = object.GetComponent<RectTransform>();
-                if (rect && rect->rect().Contains(point)) {
-                    top = &object;
-                    return;
-                }
-            }
-        };
-        Walk(canvas->gameObject(), visit);
+        // Later siblings, and children, are drawn over: the last hit is the top one.
+        WalkForHit(canvas->gameObject(), nullptr, point, top);
     }
     return top;
 }

@@ -13,7 +13,7 @@ public:
     bool raycastTarget = true;
 
 protected:
-    Graphic() = default;
+    Graphic() { MarkAsGraphic(); }
     Graphic(const Graphic&) = default;
 };
 

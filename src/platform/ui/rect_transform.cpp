@@ -32,7 +32,6 @@ Rect RectTransform::LocalRectIn(const Rect& parentRect) const {
 Rect RectTransform::rect() const {
     const GameObject& self = gameObject();
     const Transform* parentTransform = transform().parent();
-    Rect local;
     if (self.GetComponent<Canvas>() && (!parentTransform || !parentTransform->gameObject().GetComponent<RectTransform>())) {
         // A root canvas is the screen.
         return self.GetComponent<Canvas>()->rect();
@@ -49,14 +48,24 @@ Rect RectTransform::rect() const {
             container = {0.0f, 0.0f, static_cast<float>(Screen::kDefaultWidth),
                          static_cast<float>(Screen::kDefaultHeight)};
         }
-        const VerticalLayoutGroup* list = parent.GetComponent<VerticalLayoutGroup>();
-        // A list's slot already holds the child's scaled height.
-        if (list && list->enabled()) return list->SlotFor(*this, container);
-        local = LocalRectIn(container);
-    } else {
-        local = LocalRectIn({0.0f, 0.0f, static_cast<float>(Screen::kDefaultWidth),
-                             static_cast<float>(Screen::kDefaultHeight)});
+        return PlacedIn(parent, container);
     }
+    return Scaled(LocalRectIn({0.0f, 0.0f, static_cast<float>(Screen::kDefaultWidth),
+                               static_cast<float>(Screen::kDefaultHeight)}));
+}
+
+Rect RectTransform::rectInParent(const Rect& parentRect) const {
+    return PlacedIn(transform().parent()->gameObject(), parentRect);
+}
+
+Rect RectTransform::PlacedIn(const GameObject& parent, const Rect& container) const {
+    const VerticalLayoutGroup* list = parent.GetComponent<VerticalLayoutGroup>();
+    // A list's slot already holds the child's scaled height.
+    if (list && list->enabled()) return list->SlotFor(*this, container);
+    return Scaled(LocalRectIn(container));
+}
+
+Rect RectTransform::Scaled(const Rect& local) const {
     // The object's scale shrinks or grows the element about its pivot.
     const Vector3 scale = transform().localScale();
     const Vector2 pivotPoint{local.x + pivot.x * local.width, local.y + pivot.y * local.height};

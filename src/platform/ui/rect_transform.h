@@ -25,6 +25,9 @@ public:
 
     // The element's rectangle in its canvas's reference pixels.
     Rect rect() const;
+    // The same, given the rect() of the parent, for an element whose parent has a RectTransform:
+    // a walk down the tree composes each rectangle once.
+    Rect rectInParent(const Rect& parentRect) const;
     // The same on the screen, in pixels.
     Rect screenRect() const;
     // The canvas at the root of this element's tree, or nullptr.
@@ -46,6 +49,8 @@ public:
 
 private:
     Rect LocalRectIn(const Rect& parentRect) const;
+    Rect PlacedIn(const GameObject& parent, const Rect& container) const;
+    Rect Scaled(const Rect& local) const;
 };
 
 // The RectTransform of an object, added when it has none.
