@@ -30,9 +30,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Whether this is a UI graphic: the pointer's hit tests ask it of every component they pass,
-    // which a cast would make dear.
+    // Whether this is a UI graphic, or a canvas: the pointer's hit tests ask it of every
+    // component they pass, which a cast would make dear.
     bool isGraphic() const { return graphic_; }
+    bool isCanvas() const { return canvas_; }
 
     // Runs the routine at once to its first wait; it then belongs to this component.
     RoutineHandle StartCoroutine(Routine routine);
@@ -68,9 +69,10 @@ public:
 protected:
     Component() = default;
     // A copy keeps the authored fields and the enabled flag, and starts life afresh.
-    Component(const Component& other) : enabled_(other.enabled_), graphic_(other.graphic_) {}
-    // Only a graphic's constructor calls this.
+    Component(const Component& other) : enabled_(other.enabled_), graphic_(other.graphic_), canvas_(other.canvas_) {}
+    // Only a graphic's, or a canvas's, constructor calls these.
     void MarkAsGraphic() { graphic_ = true; }
+    void MarkAsCanvas() { canvas_ = true; }
 
 private:
     friend class GameObject;
@@ -90,6 +92,7 @@ private:
     bool destroyed_ = false;
     unsigned char hollow_ = 0;
     bool graphic_ = false;
+    bool canvas_ = false;
 };
 
 // Base for components that can be copied with their object: copies every field.

@@ -11,6 +11,9 @@ namespace engine {
 
 class Canvas : public Component {
 public:
+    Canvas() { MarkAsCanvas(); }
+    Canvas(const Canvas&) = default;
+
     Vector2 referenceResolution{1920.0f, 1080.0f};
     // Canvases with a higher order are drawn over those with a lower one.
     int sortingOrder = 0;

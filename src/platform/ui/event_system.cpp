@@ -60,13 +60,6 @@ void Send(GameObject* object, Call call) {
     }
 }
 
-bool IsRootCanvas(const GameObject& object) {
-    for (const Transform* t = object.transform().parent(); t; t = t->parent()) {
-        if (t->gameObject().GetComponent<Canvas>()) return false;
-    }
-    return true;
-}
-
 template <class Visit>
 void Walk(GameObject& object, Visit& visit) {
     if (!object.activeInHierarchy()) return;
@@ -120,15 +113,32 @@ const std::vector<Canvas*>& EventSystem::DrawOrderCanvases() const {
             for (const auto& object : scene->objects()) {
                 const auto& components = object->components();
                 if (std::any_of(components.begin(), components.end(),
-                                [](const auto& c) { return dynamic_cast<const Canvas*>(c.get()) != nullptr; })) {
+                                [](const auto& c) { return c->isCanvas(); })) {
                     canvasObjects_.push_back(object.get());
                 }
             }
         }
+        // Only a parent that holds a canvas now can make one of these a nested canvas until
+        // the structure changes: those are the parents looked at on each call.
+        canvasParents_.clear();
+        canvasParentEnds_.clear();
+        for (const GameObject* object : canvasObjects_) {
+            for (const Transform* t = object->transform().parent(); t; t = t->parent()) {
+                const auto& components = t->gameObject().components();
+                if (std::any_of(components.begin(), components.end(),
+                                [](const auto& c) { return c->isCanvas(); })) {
+                    canvasParents_.push_back(&t->gameObject());
+                }
+            }
+            canvasParentEnds_.push_back(canvasParents_.size());
+        }
     }
-    for (GameObject* object : canvasObjects_) {
-        Canvas* canvas = object->GetComponent<Canvas>();
-        if (canvas && canvas->isActiveAndEnabled() && IsRootCanvas(*object)) drawOrder_.push_back(canvas);
+    for (size_t i = 0, parent = 0; i < canvasObjects_.size(); parent = canvasParentEnds_[i], ++i) {
+        Canvas* canvas = canvasObjects_[i]->GetComponent<Canvas>();
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        bool root = true;
+        for (size_t p = parent; p < canvasParentEnds_[i] && root; ++p) root = !canvasParents_[p]->GetComponent<Canvas>();
+        if (root) drawOrder_.push_back(canvas);
     }
     // By sorting order, keeping the scenes' order among equals: an insertion sort, since
     // stable_sort takes a buffer from the heap and there are only a few canvases.

@@ -97,6 +97,10 @@ private:
     std::vector<std::pair<int, PointerState>> pointers_;
     // The objects that hold a canvas, in the scenes' order, for the structure they were found in.
     mutable std::vector<GameObject*> canvasObjects_;
+    // Their parents that hold a canvas, object after object; canvasParentEnds_[i] is where the
+    // parents of canvasObjects_[i] end.
+    mutable std::vector<const GameObject*> canvasParents_;
+    mutable std::vector<size_t> canvasParentEnds_;
     mutable unsigned long long canvasStructure_ = 0;
     mutable const void* canvasEngine_ = nullptr;
     mutable std::vector<Canvas*> drawOrder_;
