@@ -1,14 +1,16 @@
 // featherfall_server_bench: the game server under load on loopback. Side by side in one run, at
 // 64 connections: a trivial endpoint (the HTTP layer's own ceiling), TopScore with 100,000
 // accounts, and setScore. Each run is bounded in requests and in time.
-#include <httplib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
+#include "game_requests.h"
 #include "game_server.h"
 #include "load_generator.h"
 #include "mailer.h"
@@ -22,32 +24,6 @@ using namespace server_bench;
 const int kConnections = std::getenv("FF_BENCH_CONNECTIONS") ? std::atoi(std::getenv("FF_BENCH_CONNECTIONS")) : 64;
 constexpr int kAccounts = 100000;
 
-std::string LevelScores(int score) {
-  nlohmann::ordered_json groups = nlohmann::ordered_json::array();
-  for (int g = 0; g < 4; ++g) {
-    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-    for (int l = 0; l < 15; ++l) levels.push_back(g == 0 && l == 0 ? std::to_string(score) : "-1");
-    groups.push_back(levels);
-  }
-  return nlohmann::ordered_json{{"AllGroups", groups}}.dump();
-}
-
-std::string GunInfo() {
-  nlohmann::ordered_json guns = nlohmann::ordered_json::array();
-  for (const char* kind : {"tirkaman", "colt", "shotgun", "ak47", "m4"})
-    guns.push_back({{"type", kind}, {"defaultAmmo", "20"}, {"state", "open"}, {"price", "100"},
-                    {"GunUnlockGroup", "0"}, {"newAmmoPrice", "5"}});
-  return nlohmann::ordered_json{{"AllGuns", guns}}.dump();
-}
-
-std::string Encode(const std::string& text) { return httplib::detail::encode_query_param(text); }
-
-void Report(const char* name, const LoadResult& r) {
-  std::printf("%-34s %9ld %8ld %10.0f %9.3f %9.3f\n", name, r.requests, r.failures,
-              r.RequestsPerSecond(), r.p50Ms, r.p99Ms);
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +36,7 @@ int main(int argc, char** argv) {
 
   backend::Settings settings;
   settings.dataDir = folder;
+  settings.contentDir = FF_BENCH_CONTENT_DIR;
   settings.bind = "127.0.0.1";
   settings.accessLog = false;
   settings.workers = std::max(16, 8 * static_cast<int>(std::thread::hardware_concurrency()));
@@ -129,30 +106,30 @@ int main(int argc, char** argv) {
 
     std::printf("\n%d connections on 127.0.0.1, %d accounts, %d server workers\n", kConnections,
                 kAccounts, settings.workers);
-    std::printf("%-34s %9s %8s %10s %9s %9s\n", "exchange", "requests", "failed", "req/s",
-                "p50 ms", "p99 ms");
-    // The three runs take turns in short rounds, so that a change in the machine's other load
-    // falls on all of them alike and the side-by-side figures stay comparable.
-    constexpr int kRounds = 4;
-    LoadResult ceiling, ranking, uploading;
-    for (int round = 0; round < kRounds; ++round) {
-      if (wanted("health"))
-        ceiling.Add(RunLoad(port, kConnections, 100000, std::chrono::seconds(5), trivial));
-      if (wanted("TopScore"))
-        ranking.Add(RunLoad(port, kConnections, 50000, std::chrono::seconds(5), top));
-      if (wanted("setScore"))
-        uploading.Add(RunLoad(port, kConnections, 15000, std::chrono::seconds(5), upload));
+    PrintHeader();
+    std::vector<LoadStep> steps;
+    std::vector<const char*> names;
+    auto step = [&](const char* exchange, const char* title, RequestMaker request, long count) {
+      if (!wanted(exchange)) return;
+      steps.push_back({std::move(request), count, std::chrono::seconds(5)});
+      names.push_back(title);
+    };
+    step("health", "GET /health (HTTP layer ceiling)", trivial, 100000);
+    step("TopScore", "POST TopScore (pages 1-10)", top, 50000);
+    step("setScore", "POST setScore (own account each)", upload, 15000);
+    const std::vector<LoadResult> results = RunInRounds(port, kConnections, 4, steps);
+    for (size_t i = 0; i < results.size(); ++i) {
+      PrintRow(names[i], results[i]);
+      if (results[i].failures) status = 1;
     }
-    if (wanted("health")) Report("GET /health (HTTP layer ceiling)", ceiling);
-    if (wanted("TopScore")) Report("POST TopScore (pages 1-10)", ranking);
-    if (wanted("setScore")) Report("POST setScore (own account each)", uploading);
     if (only.empty()) {
+      const LoadResult& ceiling = results[0];
+      const LoadResult& ranking = results[1];
       const double share = ranking.RequestsPerSecond() / ceiling.RequestsPerSecond();
       std::printf("\nTopScore at %.0f%% of the ceiling (goal: at least 50%%), p99 %.3f ms (goal: "
                   "under 5 ms)\n",
                   100 * share, ranking.p99Ms);
     }
-    if (ceiling.failures || ranking.failures || uploading.failures) status = 1;
     server.Stop();
     serving.join();
   }

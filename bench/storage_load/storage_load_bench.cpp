@@ -3,13 +3,13 @@
 // For SQLite and then PostgreSQL (a private server in a temporary folder, PostgreSQL's durable
 // defaults), in one run: seed the accounts with progress in bulk (COPY for PostgreSQL), then drive
 // the server on 127.0.0.1 at 64 connections with TopScore pages 1 to 10, levelScores, setScore and
-// a mix of them, beside the trivial endpoint's ceiling. Every run is bounded in requests and time.
+// a mix of them, beside the trivial endpoint's ceiling (the two taking turns in short rounds, so the
+// machine's other load falls on both alike). Every run is bounded in requests and time.
 //
 //     featherfall_storage_bench            the side-by-side figures (make bench)
 //     featherfall_storage_bench --soak     a steady mixed load on PostgreSQL for ten minutes, in
 //                                          windows, checking that memory and p99 stay flat
 //                                          (make soak; FF_SOAK_SECONDS shortens it)
-#include <httplib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,9 +19,8 @@
 #include <random>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "credentials.h"
+#include "game_requests.h"
 #include "game_server.h"
 #include "load_generator.h"
 #include "mailer.h"
@@ -40,26 +39,6 @@ constexpr int kAccounts = 1000000;
 constexpr int kBatch = 50000;
 constexpr int kSignedIn = 20000;  // seeded accounts given a token, for levelScores and setScore
 
-std::string LevelScores(int score) {
-  nlohmann::ordered_json groups = nlohmann::ordered_json::array();
-  for (int g = 0; g < 4; ++g) {
-    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-    for (int l = 0; l < 15; ++l) levels.push_back(g == 0 && l == 0 ? std::to_string(score) : "-1");
-    groups.push_back(levels);
-  }
-  return nlohmann::ordered_json{{"AllGroups", groups}}.dump();
-}
-
-std::string GunInfo() {
-  nlohmann::ordered_json guns = nlohmann::ordered_json::array();
-  for (const char* kind : {"tirkaman", "colt", "shotgun", "ak47", "m4"})
-    guns.push_back({{"type", kind}, {"defaultAmmo", "20"}, {"state", "open"}, {"price", "100"},
-                    {"GunUnlockGroup", "0"}, {"newAmmoPrice", "5"}});
-  return nlohmann::ordered_json{{"AllGuns", guns}}.dump();
-}
-
-std::string Encode(const std::string& text) { return httplib::detail::encode_query_param(text); }
-
 // A process's own memory: its private resident pages, leaving out the shared buffers and mapped
 // files that fill up as caches warm and are not the process's to leak.
 long PrivateKb(const std::string& statusFile = "/proc/self/status") {
@@ -68,12 +47,6 @@ long PrivateKb(const std::string& statusFile = "/proc/self/status") {
   while (std::getline(in, line))
     if (line.rfind("RssAnon:", 0) == 0) return std::atol(line.c_str() + 8);
   return 0;
-}
-
-void Row(const std::string& name, const LoadResult& r) {
-  std::printf("%-44s %9ld %7ld %10.0f %8.3f %8.3f\n", name.c_str(), r.requests, r.failures,
-              r.RequestsPerSecond(), r.p50Ms, r.p99Ms);
-  std::fflush(stdout);
 }
 
 // Seeds the accounts in batches, so the memory of the load stays small. Gives seconds taken.
@@ -113,8 +86,8 @@ struct Results {
 class Drive {
  public:
   Drive(backend::Storage& storage, const backend::EndpointTable& endpoints,
-        const std::filesystem::path& folder, backend::Settings settings)
-      : endpoints_(endpoints), mailer_(folder / "mail", settings.mailFrom) {
+        const std::filesystem::path& folder, const backend::Settings& settings)
+      : endpoints_(endpoints), settings_(settings), mailer_(folder / "mail", settings.mailFrom) {
     // Players spread over the whole table, each with a token of its own.
     std::printf("signing in %d of the seeded players...\n", kSignedIn);
     std::fflush(stdout);
@@ -128,8 +101,9 @@ class Drive {
     }
     levels_ = Encode(LevelScores(400));
     guns_ = Encode(GunInfo());
-    settings.port = 0;
-    server_ = std::make_unique<backend::GameServer>(settings, endpoints_, storage, mailer_);
+    settings_.port = 0;
+    // The server keeps a reference to its settings, so they live as long as it does.
+    server_ = std::make_unique<backend::GameServer>(settings_, endpoints_, storage, mailer_);
     port_ = server_->Bind();
     serving_ = std::thread([this] { server_->Serve(); });
     while (!server_->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -171,6 +145,7 @@ class Drive {
 
  private:
   const backend::EndpointTable& endpoints_;
+  backend::Settings settings_;
   backend::MaildirMailer mailer_;
   std::vector<std::string> signedIn_;
   std::string levels_, guns_;
@@ -182,7 +157,6 @@ class Drive {
 
 Results Measure(const char* name, Drive& d) {
   Results r;
-  using namespace std::placeholders;
   RequestMaker health = [&](int c, long n) { return d.Health(c, n); };
   RequestMaker top = [&](int c, long n) { return d.Top(c, n); };
   RequestMaker levels = [&](int c, long n) { return d.Levels(c, n); };
@@ -192,24 +166,27 @@ Results Measure(const char* name, Drive& d) {
   for (const RequestMaker* m : {&health, &top, &levels, &upload})
     RunLoad(d.port(), kConnections, 3000, std::chrono::seconds(10), *m);
   const std::string prefix = std::string(name) + " ";
-  r.health = RunLoad(d.port(), kConnections, 300000, std::chrono::seconds(15), health);
-  Row(prefix + "GET /health (HTTP ceiling)", r.health);
-  r.top = RunLoad(d.port(), kConnections, 200000, std::chrono::seconds(15), top);
-  Row(prefix + "TopScore pages 1-10", r.top);
+  // The ceiling and TopScore take turns in short rounds, as their ratio is the goal.
+  const auto paired = RunInRounds(d.port(), kConnections, 4,
+                                  {{health, 75000, std::chrono::seconds(4)},
+                                   {top, 50000, std::chrono::seconds(4)}});
+  r.health = paired[0];
+  PrintRow(prefix + "GET /health (HTTP ceiling)", r.health);
+  r.top = paired[1];
+  PrintRow(prefix + "TopScore pages 1-10", r.top);
   r.levels = RunLoad(d.port(), kConnections, 150000, std::chrono::seconds(15), levels);
-  Row(prefix + "levelScores (20,000 players)", r.levels);
+  PrintRow(prefix + "levelScores (20,000 players)", r.levels);
   r.upload = RunLoad(d.port(), kConnections, 60000, std::chrono::seconds(15), upload);
-  Row(prefix + "setScore (20,000 players)", r.upload);
+  PrintRow(prefix + "setScore (20,000 players)", r.upload);
   r.mix = RunLoad(d.port(), kConnections, 100000, std::chrono::seconds(15), mix);
-  Row(prefix + "mix 5 TopScore:3 levelScores:2 setScore", r.mix);
+  PrintRow(prefix + "mix 5 TopScore:3 levelScores:2 setScore", r.mix);
   return r;
 }
 
 void Header(int workers) {
   std::printf("\n%d connections on 127.0.0.1, %d accounts, %d server workers\n", kConnections,
               kAccounts, workers);
-  std::printf("%-44s %9s %7s %10s %8s %8s\n", "exchange", "requests", "failed", "req/s", "p50 ms",
-              "p99 ms");
+  PrintHeader();
 }
 
 // PostgreSQL's own processes, summed: the server and the backends of our connections.
@@ -286,6 +263,7 @@ int main(int argc, char** argv) {
 
   backend::Settings settings;
   settings.dataDir = folder;
+  settings.contentDir = FF_BENCH_CONTENT_DIR;
   settings.bind = "127.0.0.1";
   settings.accessLog = false;
   settings.workers = std::max(16, 8 * static_cast<int>(std::thread::hardware_concurrency()));
@@ -311,6 +289,7 @@ int main(int argc, char** argv) {
       backend::PostgresStorage storage(pg.ConnectionString("featherfall"), pool);
       SeedAll("PostgreSQL", [&](const auto& a, const auto& p) { storage.SeedAccounts(a, p); });
       storage.FinishBulkLoad();
+      pg.Query("CHECKPOINT");  // the seed's pages written now, not during the measured runs
       status = Soak(pg, storage, *endpoints, folder, settings);
     } else {
       Results sqlite, postgres;
@@ -331,6 +310,7 @@ int main(int argc, char** argv) {
           storage.SeedAccounts(a, p);
         });
         storage.FinishBulkLoad();
+        pg.Query("CHECKPOINT");
         Drive d(storage, *endpoints, folder, settings);
         Header(d.workers());
         postgres = [&] { auto r = Measure("PostgreSQL", d); r.seedSeconds = postgres.seedSeconds; return r; }();

@@ -26,6 +26,20 @@ void AwardMacker::Start() {
     const LevelDefinder& level = CurrentLevelStruct->thisLevel;
     LevelTime = level.time;
     AwardDelayTime = level.time / static_cast<float>(level.defaultAwards.size() + 1);
+    // The copies wait under the templates' switched-off holder, themselves switched off too:
+    // nothing of them starts before their release. A template that is not held that way gets
+    // its copy at the release.
+    waiting_.assign(level.defaultAwards.size(), nullptr);
+    made_.reserve(level.defaultAwards.size());
+    for (size_t i = 0; i < level.defaultAwards.size(); ++i) {
+        const size_t kind = static_cast<size_t>(level.defaultAwards[i]);
+        if (kind >= AllAwards.size() || !AllAwards[kind]) continue;
+        engine::Transform* holder = AllAwards[kind]->transform().parent();
+        if (!holder || holder->gameObject().activeInHierarchy()) continue;
+        engine::GameObject& copy = engine::Instantiate(*AllAwards[kind], holder);
+        copy.SetActive(false);
+        waiting_[i] = &copy;
+    }
 }
 
 void AwardMacker::Update() {
@@ -51,6 +65,19 @@ void AwardMacker::MackAwardInCurrentStruct() {
         engine::Debug::LogError("No award box template for kind " + std::to_string(kind));
         return;
     }
-    engine::GameObject& box = engine::Instantiate(*AllAwards[kind], at, engine::rot::identity, &transform());
-    made_.push_back(&box);
+    made_.push_back(&Release(kind, at));
+}
+
+engine::GameObject& AwardMacker::Release(size_t kind, const engine::Vector3& at) {
+    const size_t index = static_cast<size_t>(AwardCount - 1);
+    engine::GameObject* copy = index < waiting_.size() ? waiting_[index] : nullptr;
+    if (!copy) return engine::Instantiate(*AllAwards[kind], at, engine::rot::identity, &transform());
+    waiting_[index] = nullptr;
+    // The template's local values under the maker, then the place and turn, then switched on:
+    // the steps of a copy made now.
+    copy->transform().SetParent(&transform(), false);
+    copy->transform().SetPosition(at);
+    copy->transform().SetRotation(engine::rot::identity);
+    copy->SetActive(AllAwards[kind]->activeSelf());
+    return *copy;
 }

@@ -1,11 +1,13 @@
 // AwardMacker: releases the level's award boxes, in the order the level lists them, spaced
-// evenly over the level's time. Each box is a copy of its kind's template, made at a random
-// point around the maker and kept as the maker's child.
+// evenly over the level's time. Each box is a copy of its kind's template, placed at a random
+// point around the maker and kept as the maker's child. The copies are made when the level
+// starts and wait, switched off, beside their templates, so a release makes nothing new.
 #pragma once
 
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/math/vector.h"
 
 namespace engine {
 class GameObject;
@@ -32,5 +34,10 @@ public:
     const std::vector<engine::GameObject*>& madeBoxes() const { return made_; }
 
 private:
+    // A copy of the template, placed and switched on as a copy made now would be.
+    engine::GameObject& Release(size_t kind, const engine::Vector3& at);
+
     std::vector<engine::GameObject*> made_;
+    // The copies waiting for their release, by the level's list; null where none could wait.
+    std::vector<engine::GameObject*> waiting_;
 };

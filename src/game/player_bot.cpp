@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "kinds/bird_table.h"
@@ -94,12 +95,14 @@ void PlayerBot::Forget() {
     missionSeenAt_ = -1.0;
     target_ = nullptr;
     tracks_.clear();
+    candidates_.clear();
+    candidatesScene_ = nullptr;
 }
 
 void PlayerBot::OnSceneStarted(engine::Scene&) { Forget(); }
 
 void PlayerBot::OnObjectDestroyed(GameObject& object) {
-    tracks_.erase(&object);
+    std::erase_if(tracks_, [&object](const auto& entry) { return entry.first == &object; });
     if (target_ == &object) target_ = nullptr;
     if (fireButton_ == &object || (manager_ && &manager_->gameObject() == &object)) Forget();
 }
@@ -197,20 +200,43 @@ void PlayerBot::OnRender() {
     }
 }
 
+void PlayerBot::FindCandidates(engine::Scene& scene) {
+    const unsigned long long structure = scene.engine().structureVersion();
+    if (candidatesScene_ == &scene && candidatesStructure_ == structure) return;
+    candidatesScene_ = &scene;
+    candidatesStructure_ = structure;
+    candidates_.clear();
+    for (const auto& object : scene.objects()) {
+        if (IsTarget(*object)) candidates_.push_back(object.get());
+    }
+}
+
+const PlayerBot::Track& PlayerBot::TrackOf(const GameObject& object) const {
+    const auto it = std::lower_bound(tracks_.begin(), tracks_.end(), &object,
+                                     [](const auto& entry, const GameObject* o) { return entry.first < o; });
+    if (it == tracks_.end() || it->first != &object) throw std::out_of_range("the bot follows no such object");
+    return it->second;
+}
+
 void PlayerBot::UpdateTracks(engine::Scene& scene) {
     const unsigned long long frame = engine::Time::frameCount();
     const float dt = engine::Time::deltaTime();
-    for (const auto& owned : scene.objects()) {
-        const GameObject& object = *owned;
-        // The cheap test first: most of a level's objects are not birds.
-        if (!object.activeSelf() || !IsTarget(object) || !object.activeInHierarchy()) continue;
+    FindCandidates(scene);
+    for (const GameObject* candidate : candidates_) {
+        const GameObject& object = *candidate;
+        if (!object.activeSelf() || !object.activeInHierarchy()) continue;
         const Vector3 position = object.transform().position();
-        auto it = tracks_.find(&object);
-        if (it == tracks_.end() || it->second.frame + 1 != frame) {
-            tracks_[&object] = Track{position, engine::vec::zero, frame};
+        const auto it = std::lower_bound(tracks_.begin(), tracks_.end(), &object,
+                                         [](const auto& entry, const GameObject* o) { return entry.first < o; });
+        if (it == tracks_.end() || it->first != &object) {
+            tracks_.emplace(it, &object, Track{position, engine::vec::zero, frame});
             continue;
         }
         Track& track = it->second;
+        if (track.frame + 1 != frame) {
+            track = Track{position, engine::vec::zero, frame};
+            continue;
+        }
         const Vector3 measured = (position - track.position) / dt;
         // A short memory smooths the turns of the flight.
         track.velocity = track.velocity * 0.5f + measured * 0.5f;
@@ -313,7 +339,7 @@ GameObject* PlayerBot::PickTarget(engine::Scene&, bool slingshot) {
 
 Vector3 PlayerBot::AimPoint(const GameObject& target, bool slingshot, float* tolerance) const {
     const engine::Camera* camera = engine::Camera::main();
-    const Track& track = tracks_.at(&target);
+    const Track& track = TrackOf(target);
     const float dt = engine::Time::deltaTime();
     if (!slingshot || !manager_) {
         const Vector3 eye = camera->transform().position();

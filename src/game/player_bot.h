@@ -13,8 +13,9 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/bot_skill.h"
 #include "kinds/bird_table.h"
@@ -62,6 +63,8 @@ private:
     bool FindParts(engine::Scene& scene);
     bool StartLevelFromMissionPanel();
     void UpdateTracks(engine::Scene& scene);
+    void FindCandidates(engine::Scene& scene);
+    const Track& TrackOf(const engine::GameObject& object) const;
     int ChooseWeapon();
     void SelectWeapon(int index);
     void BuyAmmoWhenLow(int index);
@@ -105,5 +108,10 @@ private:
         int coins = 0;
         LocalDB::GunNumbers guns;
     } supplies_;
-    std::map<const engine::GameObject*, Track> tracks_;
+    // The birds and boxes followed, by object address (the order the targets are weighed in).
+    std::vector<std::pair<const engine::GameObject*, Track>> tracks_;
+    // The scene's birds and award boxes, active or not, for the scene and structure they were found in.
+    std::vector<const engine::GameObject*> candidates_;
+    const engine::Scene* candidatesScene_ = nullptr;
+    unsigned long long candidatesStructure_ = 0;
 };

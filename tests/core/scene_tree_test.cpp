@@ -1,6 +1,9 @@
 // Scene objects: the tree, world placement, copies and removal at the end of the frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "platform/core/engine.h"
 #include "support/engine_fixture.h"
 
@@ -67,6 +70,107 @@ TEST(SceneTree, ReparentingKeepsWorldPlacementOrLocalValues) {
     first.transform().SetParent(&parent.transform());
     EXPECT_EQ(parent.transform().GetChild(2), &first.transform());
     EXPECT_EQ(parent.transform().Find("child"), &child.transform());
+}
+
+// The world placement composed from the local values up the parents, by hand.
+Placement ComposedByHand(const Transform& t) {
+    if (!t.parent()) return Placement{t.localPosition(), t.localRotation(), t.localScale()};
+    const Placement p = ComposedByHand(*t.parent());
+    return Placement{p.position + p.rotation * (p.scale * t.localPosition()), glm::normalize(p.rotation * t.localRotation()),
+                     p.scale * t.localScale()};
+}
+
+// A child's world placement is read before and after each change anywhere up its chain: what
+// it reports is always the one its chain has now, never one from before the change.
+TEST(SceneTree, WorldPlacementFollowsEveryChangeUpTheChain) {
+    EngineHarness h;
+    h.engine().RegisterScene("S", [](Scene&) {});
+    h.engine().LoadScene("S");
+    Scene& scene = *h.engine().activeScene();
+    GameObject& top = scene.CreateObject("top");
+    GameObject& middle = scene.CreateObject("middle", top);
+    GameObject& leaf = scene.CreateObject("leaf", middle);
+    GameObject& elsewhere = scene.CreateObject("elsewhere");
+    elsewhere.transform().SetPosition({-4, 2, 0});
+    elsewhere.transform().SetRotation(rot::Euler(30, 0, 10));
+    leaf.transform().SetLocalPosition({0, 0, 2});
+    Transform& t = top.transform();
+    Transform& m = middle.transform();
+    Transform& l = leaf.transform();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"top's local position", [&] { t.SetLocalPosition({3, 0, 0}); }},
+        {"top's local rotation", [&] { t.SetLocalRotation(rot::Euler(0, 90, 0)); }},
+        {"top's local scale", [&] { t.SetLocalScale({2, 2, 2}); }},
+        {"top's local angles", [&] { t.SetLocalEulerAngles({0, 45, 0}); }},
+        {"top's world position", [&] { t.SetPosition({1, 5, 1}); }},
+        {"middle's world rotation", [&] { m.SetRotation(rot::Euler(10, 20, 30)); }},
+        {"middle's turn about itself", [&] { m.Rotate({0, 15, 0}, Space::Self); }},
+        {"middle's turn in the world", [&] { m.Rotate({5, 0, 0}, Space::World); }},
+        {"middle's move", [&] { m.Translate({0, 1, 0}); }},
+        {"middle's turn about a point", [&] { m.RotateAround({0, 0, 0}, vec::up, 40); }},
+        {"middle's look", [&] { m.LookAt({9, 9, 9}); }},
+        {"leaf's move", [&] { l.SetPositionAndRotation({2, 2, 2}, rot::Euler(0, 0, 60)); }},
+        {"middle moved under another parent", [&] { m.SetParent(&elsewhere.transform(), true); }},
+        {"middle moved keeping its local values", [&] { m.SetParent(&t, false); }},
+        {"middle made a root", [&] { m.SetParent(nullptr); }},
+        {"the old top moved", [&] { t.SetLocalPosition({50, 0, 0}); }},
+        {"middle back under the top", [&] { m.SetParent(&t, false); }},
+    };
+    for (const auto& c : changes) {
+        (void)l.position();  // read before the change
+        c.apply();
+        const Placement expected = ComposedByHand(l);
+        const Placement got = l.placement();
+        SCOPED_TRACE(c.change);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(got.position[k], expected.position[k], 1e-4f);
+            EXPECT_NEAR(l.position()[k], expected.position[k], 1e-4f);
+            EXPECT_NEAR(l.lossyScale()[k], expected.scale[k], 1e-5f);
+        }
+        EXPECT_NEAR(std::abs(glm::dot(l.rotation(), expected.rotation)), 1.0f, 1e-5f);
+    }
+}
+
+// What is found by walking the objects' tree (canvases, tagged birds) is kept while the tree's
+// version stays; every change of the tree changes it, and moving or switching objects does not.
+TEST(SceneTree, TheTreesVersionChangesWithEveryChangeOfTheTree) {
+    EngineHarness h;
+    h.engine().RegisterScene("S", [](Scene&) {});
+    h.engine().LoadScene("S");
+    Scene& scene = *h.engine().activeScene();
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool changesTree;
+    } changes[] = {
+        {"an object made", [&] { scene.CreateObject("c"); }, true},
+        {"a component attached", [&] { b.AddComponent<Probe>(); }, true},
+        {"a new parent", [&] { b.transform().SetParent(&a.transform()); }, true},
+        {"a new tag", [&] { b.SetTag("crow"); }, true},
+        {"the same tag again", [&] { b.SetTag("crow"); }, false},
+        {"a component removed", [&] {
+             Destroy(b.GetComponent<Probe>());
+             h.Frame();
+         },
+         true},
+        {"an object removed", [&] {
+             Destroy(&b);
+             h.Frame();
+         },
+         true},
+        {"an object moved and turned", [&] { a.transform().SetPositionAndRotation({1, 2, 3}, rot::Euler(0, 30, 0)); }, false},
+        {"an object switched off", [&] { a.SetActive(false); }, false},
+    };
+    for (const auto& c : changes) {
+        const unsigned long long before = h.engine().structureVersion();
+        c.apply();
+        EXPECT_EQ(h.engine().structureVersion() != before, c.changesTree) << c.change;
+    }
 }
 
 TEST(SceneTree, LifecycleOrderOnBuildAndActivation) {

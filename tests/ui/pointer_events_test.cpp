@@ -2,6 +2,8 @@
 // expects them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -37,6 +39,49 @@ TEST(PointerEvents, TopmostActiveTargetTakesThePress) {
     EXPECT_EQ(f.events().RaycastTop({600, 500}), &cover);
     overlayCanvas.GetComponent<engine::Canvas>()->sortingOrder = 0;
     EXPECT_EQ(f.events().RaycastTop({600, 500}), &front);
+}
+
+// The canvases a press looks through follow every change between presses: made, switched off,
+// put under another canvas, given a canvas later, removed.
+TEST(PointerEvents, CanvasesMadeMovedOrRemovedBetweenPressesCount) {
+    UiFixture f;
+    engine::GameObject& below = f.Area("below", *f.canvas, {600, 500}, {400, 400});
+    engine::GameObject& overlay = engine::ui::CreateCanvas(f.scene(), "Overlay", 5);
+    engine::GameObject& cover = f.Area("cover", overlay, {600, 500}, {50, 50});
+    engine::GameObject& plain = f.scene().CreateObject("Plain");
+    engine::GameObject& late = f.Area("late", plain, {600, 500}, {50, 50});
+    const engine::Vector2 point{600, 500};
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        engine::GameObject* expected;
+    } steps[] = {
+        {"the overlay lies over the first canvas", [] {}, &cover},
+        {"the overlay's canvas is switched off", [&] { overlay.GetComponent<engine::Canvas>()->SetEnabled(false); }, &below},
+        {"and on again", [&] { overlay.GetComponent<engine::Canvas>()->SetEnabled(true); }, &cover},
+        {"the overlay is put under the first canvas, before its area",
+         [&] {
+             overlay.transform().SetParent(&f.canvas->transform(), false);
+             overlay.transform().SetAsFirstSibling();
+         },
+         &below},
+        {"an object without a canvas is given one on top", [&] { plain.AddComponent<engine::Canvas>().sortingOrder = 9; }, &late},
+        {"that canvas is removed", [&] {
+             engine::Destroy(plain.GetComponent<engine::Canvas>());
+             f.h.Frame();
+         },
+         &below},
+        {"the first canvas is destroyed", [&] {
+             engine::Destroy(f.canvas);
+             f.h.Frame();
+         },
+         nullptr},
+    };
+    for (const auto& step : steps) {
+        (void)f.events().RaycastTop(point);  // a press before the change
+        step.apply();
+        EXPECT_EQ(f.events().RaycastTop(point), step.expected) << step.change;
+    }
 }
 
 TEST(PointerEvents, PressReleaseAndClickGoWhereAPlayerExpects) {

@@ -99,27 +99,34 @@ void Animator::FireEvents(float from, float to, bool includeStart) {
         for (int pass = firstPass; pass <= lastPass; ++pass) {
             for (const AnimationEvent& e : state.events) {
                 const float at = static_cast<float>(pass) * state.length + e.time;
-                if ((at > from || (includeStart && at == from)) && at <= to) pendingEvents_.push_back(e.name);
+                if ((at > from || (includeStart && at == from)) && at <= to) pendingEvents_.push_back(&e.name);
             }
         }
     } else {
         for (const AnimationEvent& e : state.events) {
-            if ((e.time > from || (includeStart && e.time <= from)) && e.time <= to) pendingEvents_.push_back(e.name);
+            if ((e.time > from || (includeStart && e.time <= from)) && e.time <= to) pendingEvents_.push_back(&e.name);
         }
     }
     if (pendingEvents_.empty()) return;
-    // Handlers may change this animator or deactivate the object: the names are taken first.
-    const std::vector<std::string> names = std::move(pendingEvents_);
+    // Handlers may change this animator or deactivate the object: the names are taken first,
+    // and the controller that holds them is kept until they are all delivered. The lists keep
+    // their room for the next events.
+    const std::shared_ptr<const AnimatorController> holding = controller_;
+    std::vector<const std::string*> names = std::move(spareEvents_);
+    names.swap(pendingEvents_);
     pendingEvents_.clear();
     GameObject& object = gameObject();
-    for (const std::string& name : names) {
+    for (const std::string* name : names) {
         const auto& components = object.components();
         for (size_t i = 0; i < components.size(); ++i) {
-            if (!object.activeInHierarchy()) return;
+            if (!object.activeInHierarchy()) break;
             Component* c = components[i].get();
-            if (c->isActiveAndEnabled()) c->OnAnimationEvent(name);
+            if (c->isActiveAndEnabled()) c->OnAnimationEvent(*name);
         }
+        if (!object.activeInHierarchy()) break;
     }
+    names.clear();
+    spareEvents_ = std::move(names);
 }
 
 bool Animator::TryTransition() {

@@ -72,7 +72,8 @@ private:
     float time_ = 0.0f;
     bool entered_ = false;  // time-0 events of the current state still to fire
     bool disabledSinceEnable_ = false;
-    std::vector<std::string> pendingEvents_;
+    std::vector<const std::string*> pendingEvents_;  // names held by the controller
+    std::vector<const std::string*> spareEvents_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -41,6 +42,11 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::TryCurrent() { return CurrentEngine(); }
+
+size_t Engine::NewSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1);
+}
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
     builders_[std::move(name)] = std::move(builder);

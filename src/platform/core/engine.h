@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_set>
 #include <vector>
 
@@ -70,19 +69,20 @@ public:
     // A system of this type, created and plugged in on first use.
     template <class T>
     T& System() {
-        auto key = std::type_index(typeid(T));
-        auto it = systemIndex_.find(key);
-        if (it != systemIndex_.end()) return *static_cast<T*>(it->second);
+        const size_t slot = SystemSlot<T>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return *static_cast<T*>(systemSlots_[slot]);
+        // Its constructor may plug in other systems first.
         auto system = std::make_unique<T>();
         T& ref = *system;
-        systemIndex_.emplace(key, &ref);
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+        systemSlots_[slot] = &ref;
         systems_.push_back(std::move(system));
         return ref;
     }
     template <class T>
     T* FindSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = SystemSlot<T>();
+        return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
     }
     // A system owned elsewhere (the front end's renderer) plugged in until removed.
     void AddExternalSystem(EngineSystem& system) { externalSystems_.push_back(&system); }
@@ -90,6 +90,9 @@ public:
 
     // Bookkeeping the objects report to.
     void MarkStructureChanged() { ++structureVersion_; }
+    // Changes whenever objects or components are added or removed, move between scenes, change
+    // parents or tags: what is derived from the objects' tree alone holds while it stays the same.
+    unsigned long long structureVersion() const { return structureVersion_; }
     // An object's active flag or a component's enabled flag changed.
     void MarkActivityChanged() { ++activityVersion_; }
     void RequestDestroy(GameObject& object);
@@ -106,6 +109,15 @@ public:
     }
 
 private:
+    // Each system type's place in systemSlots_, handed out on its first use in the program:
+    // systems are looked up many times a frame, and a map of type names is slow to search.
+    static size_t NewSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NewSystemSlot();
+        return slot;
+    }
+
     void RebuildFrameList();
     void DropHollow();
     void StartPass();
@@ -120,7 +132,7 @@ private:
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<EngineSystem*> systemSlots_;  // by SystemSlot<T>(); null where none was made
     std::vector<EngineSystem*> externalSystems_;
 
     RoutineScheduler routines_;

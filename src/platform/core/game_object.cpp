@@ -18,6 +18,12 @@ GameObject::~GameObject() {
     scene_->engine().TrackObject(this, false);
 }
 
+void GameObject::SetTag(std::string tag) {
+    if (tag_ == tag) return;
+    tag_ = std::move(tag);
+    scene_->engine().MarkStructureChanged();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy();

@@ -52,6 +52,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                               parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                               parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        Moved();
     }
     gameObject_->OnParentChanged(wasActive);
 }
@@ -85,31 +86,35 @@ Transform* Transform::Find(std::string_view path) const {
     return nullptr;
 }
 
-Placement Transform::placement() const {
-    // From the root down, each step as position(), rotation() and lossyScale() compose it.
+void Transform::MarkStale() {
+    worldStale_ = true;
+    for (Transform* child : children_) {
+        if (!child->worldStale_) child->MarkStale();
+    }
+}
+
+void Transform::ComposeWorld() const {
+    // From the nearest parent whose placement is still known down to this one, each step
+    // composed as the parent's placement applied to the child's local values.
     constexpr int kKeptDepth = 32;
     const Transform* chain[kKeptDepth];
     int depth = 0;
     const Transform* top = this;
-    for (; top && depth < kKeptDepth; top = top->parent_) chain[depth++] = top;
-    Placement p;
-    if (top) {
-        // Deeper than the kept chain: the rest composed the long way.
-        p = Placement{top->position(), top->rotation(), top->lossyScale()};
-    }
-    bool first = top == nullptr;
+    for (; top && top->worldStale_ && depth < kKeptDepth; top = top->parent_) chain[depth++] = top;
+    // Deeper than the kept chain: the rest is composed first.
+    if (top && top->worldStale_) top->ComposeWorld();
     for (int i = depth - 1; i >= 0; --i) {
         const Transform& t = *chain[i];
-        if (first) {
-            p = Placement{t.localPosition_, t.localRotation_, t.localScale_};
-            first = false;
-            continue;
+        if (!t.parent_) {
+            t.world_ = Placement{t.localPosition_, t.localRotation_, t.localScale_};
+        } else {
+            const Placement& p = t.parent_->world_;
+            t.world_.position = p.position + p.rotation * (p.scale * t.localPosition_);
+            t.world_.rotation = glm::normalize(p.rotation * t.localRotation_);
+            t.world_.scale = p.scale * t.localScale_;
         }
-        p.position = p.position + p.rotation * (p.scale * t.localPosition_);
-        p.rotation = glm::normalize(p.rotation * t.localRotation_);
-        p.scale = p.scale * t.localScale_;
+        t.worldStale_ = false;
     }
-    return p;
 }
 
 std::uint64_t Transform::placementStamp() const {
@@ -118,19 +123,9 @@ std::uint64_t Transform::placementStamp() const {
     return stamp;
 }
 
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    const Placement p = parent_->placement();
-    return p.position + p.rotation * (p.scale * localPosition_);
-}
-
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     Moved();
-}
-
-Quaternion Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -141,10 +136,6 @@ void Transform::SetRotation(const Quaternion& q) {
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetPosition(p);
     SetRotation(q);
-}
-
-Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {

@@ -1,5 +1,6 @@
 // The placement of a scene object and its place in the object tree.
-// Local position, rotation and scale are stored; world values are composed through the parents.
+// Local position, rotation and scale are stored; world values are composed through the parents
+// and kept until this transform or one of its parents changes (or it moves in the tree).
 #pragma once
 
 #include <cstdint>
@@ -57,15 +58,15 @@ public:
     void SetLocalEulerAngles(const Vector3& e) { localRotation_ = rot::Euler(e); Moved(); }
 
     // World placement.
-    Vector3 position() const;
+    Vector3 position() const { return World().position; }
     void SetPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return World().rotation; }
     void SetRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rot::EulerAngles(rotation()); }
     void SetEulerAngles(const Vector3& e) { SetRotation(rot::Euler(e)); }
-    Vector3 lossyScale() const;
-    // All three in one walk up the parents, the same values the three calls give.
-    Placement placement() const;
+    Vector3 lossyScale() const { return World().scale; }
+    // All three at once, the same values the three calls give.
+    Placement placement() const { return World(); }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
     // Changes whenever the world placement may have changed: this transform's or a parent's
     // local values, or the chain of parents. Equal stamps mean an equal placement(), so a
@@ -90,9 +91,21 @@ private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
-    // Every change takes the next value of one clock, so a chain's greatest value changes
+    // The local values or the parent changed: the world placement of this transform and of
+    // everything under it is to be composed again. A transform whose world placement is stale
+    // has stale ones all the way down, so the marking stops at the first stale one. Every
+    // change also takes the next value of one clock, so a chain's greatest value changes
     // whenever any member of the chain changes or the chain itself does.
-    void Moved() { version_ = ++placementClock_; }
+    void Moved() {
+        version_ = ++placementClock_;
+        if (!worldStale_) MarkStale();
+    }
+    void MarkStale();
+    const Placement& World() const {
+        if (worldStale_) ComposeWorld();
+        return world_;
+    }
+    void ComposeWorld() const;
 
     static inline std::uint64_t placementClock_ = 0;
     GameObject* gameObject_ = nullptr;
@@ -102,6 +115,9 @@ private:
     Quaternion localRotation_ = rot::identity;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     std::uint64_t version_ = 0;
+    // Derived from the local values of this transform and its parents, never stored.
+    mutable Placement world_;
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -35,10 +36,22 @@ GameObject* FindHandler(GameObject* start) {
 template <class Handler, class Call>
 void Send(GameObject* object, Call call) {
     if (!object) return;
-    std::vector<Component*> components;
-    for (const auto& c : object->components()) components.push_back(c.get());
+    // The components as they were before the first call, without a heap copy for the usual few.
+    constexpr size_t kFew = 16;
+    const auto& attached = object->components();
+    std::array<Component*, kFew> few{};
+    std::vector<Component*> many;
+    Component* const* components = few.data();
+    const size_t count = attached.size();
+    if (count <= kFew) {
+        for (size_t i = 0; i < count; ++i) few[i] = attached[i].get();
+    } else {
+        for (const auto& c : attached) many.push_back(c.get());
+        components = many.data();
+    }
     Engine& engine = Engine::Current();
-    for (Component* c : components) {
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
         if (!engine.IsAlive(object)) return;
         const auto& owned = object->components();
         const bool stillThere = std::any_of(owned.begin(), owned.end(), [c](const auto& o) { return o.get() == c; });
@@ -90,20 +103,42 @@ void EventSystem::QueueBackspace() { queue_.push_back({InputKind::Backspace, {},
 
 void EventSystem::QueueSubmit() { queue_.push_back({InputKind::Submit, {}, 0, {}}); }
 
-std::vector<Canvas*> EventSystem::CanvasesInDrawOrder() const {
-    std::vector<Canvas*> canvases;
+std::vector<Canvas*> EventSystem::CanvasesInDrawOrder() const { return DrawOrderCanvases(); }
+
+const std::vector<Canvas*>& EventSystem::DrawOrderCanvases() const {
+    drawOrder_.clear();
     Engine* engine = Engine::TryCurrent();
-    if (!engine) return canvases;
-    for (Scene* scene : {&engine->persistentScene(), engine->activeScene()}) {
-        if (!scene) continue;
-        for (const auto& object : scene->objects()) {
-            Canvas* canvas = object->GetComponent<Canvas>();
-            if (canvas && canvas->isActiveAndEnabled() && IsRootCanvas(*object)) canvases.push_back(canvas);
+    if (!engine) return drawOrder_;
+    // Which objects hold a canvas changes only with the objects' tree; whether each is a root,
+    // active and enabled, and its order, are looked at on every call.
+    if (canvasEngine_ != engine || canvasStructure_ != engine->structureVersion()) {
+        canvasEngine_ = engine;
+        canvasStructure_ = engine->structureVersion();
+        canvasObjects_.clear();
+        for (Scene* scene : {&engine->persistentScene(), engine->activeScene()}) {
+            if (!scene) continue;
+            for (const auto& object : scene->objects()) {
+                const auto& components = object->components();
+                if (std::any_of(components.begin(), components.end(),
+                                [](const auto& c) { return dynamic_cast<const Canvas*>(c.get()) != nullptr; })) {
+                    canvasObjects_.push_back(object.get());
+                }
+            }
         }
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return canvases;
+    for (GameObject* object : canvasObjects_) {
+        Canvas* canvas = object->GetComponent<Canvas>();
+        if (canvas && canvas->isActiveAndEnabled() && IsRootCanvas(*object)) drawOrder_.push_back(canvas);
+    }
+    // By sorting order, keeping the scenes' order among equals: an insertion sort, since
+    // stable_sort takes a buffer from the heap and there are only a few canvases.
+    for (size_t i = 1; i < drawOrder_.size(); ++i) {
+        Canvas* const moving = drawOrder_[i];
+        size_t j = i;
+        for (; j > 0 && moving->sortingOrder < drawOrder_[j - 1]->sortingOrder; --j) drawOrder_[j] = drawOrder_[j - 1];
+        drawOrder_[j] = moving;
+    }
+    return drawOrder_;
 }
 
 void EventSystem::CollectDrawOrder(std::vector<Graphic*>& out) const {
@@ -114,12 +149,12 @@ void EventSystem::CollectDrawOrder(std::vector<Graphic*>& out) const {
             }
         }
     };
-    for (Canvas* canvas : CanvasesInDrawOrder()) Walk(canvas->gameObject(), visit);
+    for (Canvas* canvas : DrawOrderCanvases()) Walk(canvas->gameObject(), visit);
 }
 
 GameObject* EventSystem::RaycastTop(const Vector2& screenPoint) const {
     GameObject* top = nullptr;
-    for (Canvas* canvas : CanvasesInDrawOrder()) {
+    for (Canvas* canvas : DrawOrderCanvases()) {
         const Vector2 point = canvas->ScreenToCanvas(screenPoint);
         auto visit = [&top, &point](GameObject& object) {
             for (const auto& c : object.components()) {
@@ -181,15 +216,25 @@ void EventSystem::SetSelected(GameObject* object) {
 }
 
 GameObject* EventSystem::pressedObject(int pointerId) const {
-    auto it = pointers_.find(pointerId);
-    return it == pointers_.end() ? nullptr : it->second.press;
+    for (const auto& [id, state] : pointers_) {
+        if (id == pointerId) return state.press;
+    }
+    return nullptr;
+}
+
+EventSystem::PointerState* EventSystem::FindPointer(int pointerId) {
+    for (auto& [id, state] : pointers_) {
+        if (id == pointerId) return &state;
+    }
+    return nullptr;
 }
 
 void EventSystem::OnFrameBegin() {
     if (queue_.empty()) return;
-    std::vector<QueuedInput> inputs;
-    inputs.swap(queue_);
-    for (const QueuedInput& input : inputs) Deliver(input);
+    // Inputs queued while these are delivered wait for the next frame. Both buffers keep their room.
+    delivering_.swap(queue_);
+    for (const QueuedInput& input : delivering_) Deliver(input);
+    delivering_.clear();
 }
 
 void EventSystem::Deliver(const QueuedInput& input) {
@@ -205,14 +250,18 @@ void EventSystem::Deliver(const QueuedInput& input) {
 
 void EventSystem::PointerDown(const QueuedInput& input) {
     // A finger that never lifted is lifted first.
-    if (pointers_.count(input.pointerId)) PointerUp({InputKind::Up, input.position, input.pointerId, {}});
+    if (FindPointer(input.pointerId)) PointerUp({InputKind::Up, input.position, input.pointerId, {}});
     GameObject* hit = RaycastTop(input.position);
     PointerState state;
     state.position = input.position;
     state.press = FindHandler<IPointerDownHandler>(hit);
     if (!state.press) state.press = FindHandler<IPointerClickHandler>(hit);
     state.drag = FindHandler<IDragHandler>(hit);
-    pointers_[input.pointerId] = state;
+    if (PointerState* held = FindPointer(input.pointerId)) {
+        *held = state;
+    } else {
+        pointers_.emplace_back(input.pointerId, state);
+    }
 
     if (selected_ && selected_ != state.press) SetSelected(nullptr);
 
@@ -225,7 +274,8 @@ void EventSystem::PointerDown(const QueuedInput& input) {
 }
 
 void EventSystem::PointerUp(const QueuedInput& input) {
-    auto it = pointers_.find(input.pointerId);
+    auto it = std::find_if(pointers_.begin(), pointers_.end(),
+                           [&input](const auto& entry) { return entry.first == input.pointerId; });
     if (it == pointers_.end()) return;
     const PointerState state = it->second;
     pointers_.erase(it);
@@ -246,15 +296,15 @@ void EventSystem::PointerUp(const QueuedInput& input) {
 }
 
 void EventSystem::PointerMove(const QueuedInput& input) {
-    auto it = pointers_.find(input.pointerId);
-    if (it == pointers_.end()) return;
-    it->second.position = input.position;
+    PointerState* held = FindPointer(input.pointerId);
+    if (!held) return;
+    held->position = input.position;
     PointerEventData data;
     data.pointerId = input.pointerId;
     data.position = input.position;
     data.pointerEnter = RaycastTop(input.position);
-    data.pointerPress = it->second.press;
-    Send<IDragHandler>(it->second.drag, [&data](IDragHandler& h) { h.OnDrag(data); });
+    data.pointerPress = held->press;
+    Send<IDragHandler>(held->drag, [&data](IDragHandler& h) { h.OnDrag(data); });
 }
 
 void EventSystem::Keyboard(const QueuedInput& input) {

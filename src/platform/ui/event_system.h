@@ -12,7 +12,6 @@
 // centre of its rectangle, only when a press there would really reach it).
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +82,9 @@ private:
         Vector2 position{0.0f, 0.0f};
     };
 
+    // The canvases of CanvasesInDrawOrder, in a buffer kept for reuse.
+    const std::vector<Canvas*>& DrawOrderCanvases() const;
+    PointerState* FindPointer(int pointerId);
     void Deliver(const QueuedInput& input);
     void PointerDown(const QueuedInput& input);
     void PointerUp(const QueuedInput& input);
@@ -90,7 +92,14 @@ private:
     void Keyboard(const QueuedInput& input);
 
     std::vector<QueuedInput> queue_;
-    std::map<int, PointerState> pointers_;
+    std::vector<QueuedInput> delivering_;  // the inputs taken from the queue this frame
+    // The fingers down, by pointer id: a handful at most.
+    std::vector<std::pair<int, PointerState>> pointers_;
+    // The objects that hold a canvas, in the scenes' order, for the structure they were found in.
+    mutable std::vector<GameObject*> canvasObjects_;
+    mutable unsigned long long canvasStructure_ = 0;
+    mutable const void* canvasEngine_ = nullptr;
+    mutable std::vector<Canvas*> drawOrder_;
     GameObject* selected_ = nullptr;
 };
 

@@ -132,6 +132,16 @@ LoadResult RunLoad(int port, int connections, long totalRequests, std::chrono::s
   return result;
 }
 
+std::vector<LoadResult> RunInRounds(int port, int connections, int rounds,
+                                    const std::vector<LoadStep>& steps) {
+  std::vector<LoadResult> results(steps.size());
+  for (int round = 0; round < rounds; ++round)
+    for (size_t i = 0; i < steps.size(); ++i)
+      results[i].Add(RunLoad(port, connections, steps[i].requestsPerRound, steps[i].timePerRound,
+                             steps[i].request));
+  return results;
+}
+
 void LoadResult::Add(const LoadResult& more) {
   requests += static_cast<long>(more.latenciesMs.size());
   failures += more.failures;

@@ -1,4 +1,4 @@
-// A small HTTP/1.1 load generator for the game server's benchmark: a fixed number of keep-alive
+// A small HTTP/1.1 load generator for the game server's load runs: a fixed number of keep-alive
 // connections to 127.0.0.1, each on its own thread, sending requests until a request count or a
 // time limit is reached, and timing every exchange.
 #pragma once
@@ -27,6 +27,18 @@ using RequestMaker = std::function<std::string(int connection, long n)>;
 
 LoadResult RunLoad(int port, int connections, long totalRequests,
                    std::chrono::seconds timeLimit, const RequestMaker& request);
+
+// One exchange of a side-by-side comparison: what it sends, and its bounds in each round.
+struct LoadStep {
+  RequestMaker request;
+  long requestsPerRound;
+  std::chrono::seconds timePerRound;
+};
+
+// Runs the steps in turn, round after round, so that a change in the machine's other load falls
+// on all of them alike and their figures stay comparable. Gives each step's rounds added up.
+std::vector<LoadResult> RunInRounds(int port, int connections, int rounds,
+                                    const std::vector<LoadStep>& steps);
 
 // A POST of a URL-encoded form, keeping the connection alive.
 std::string FormRequest(const std::string& path, const std::string& body);
