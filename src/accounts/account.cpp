@@ -7,6 +7,7 @@
 #include "menus/error_panel.h"
 #include "menus/panel_navigator.h"
 #include "platform/core/log.h"
+#include "platform/store/store_group.h"
 #include "platform/ui/input_field.h"
 #include "menus/error.h"
 #include "state/initializer.h"
@@ -65,8 +66,11 @@ void Account::ProfileAnswered(const std::string& result) {
         if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::Server500);
         return;
     }
+    engine::StoreGroup profile;
     LocalDB::IsLogin("1");
-    StoreAccountIdentity(*answer);
+    const bool identityKept = StoreAccountIdentity(*answer, IdentityValues::WithMobile, "Account");
+    // A profile the device could not keep is not reported as saved; the save notice says why.
+    if (!profile.Commit() || !identityKept) return;
     if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::infoRegistered);
 }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/core/log.h"
+#include "platform/store/store_group.h"
 #include "state/local_db.h"
 
 std::string AnswerText(const engine::Json& answer, std::string_view name) {
@@ -41,12 +42,18 @@ bool StatusIsTrue(const engine::Json& answer) {
     return false;
 }
 
-void StoreAccountIdentity(const engine::Json& answer) {
+bool StoreAccountIdentity(const engine::Json& answer, IdentityValues values, std::string_view form) {
+    // One group: a write that fails midway (a full disk) keeps the previous identity whole
+    // instead of pairing a new uuid with an old token.
+    engine::StoreGroup identity;
     LocalDB::ApiToken(AnswerText(answer, "api_token"));
     LocalDB::Uuid(AnswerText(answer, "uuid"));
     LocalDB::Username(AnswerText(answer, "username"));
     LocalDB::Email(AnswerText(answer, "email"));
-    LocalDB::Mobile(AnswerText(answer, "mobile"));
+    if (values == IdentityValues::WithMobile) LocalDB::Mobile(AnswerText(answer, "mobile"));
     LocalDB::PlayerScore(AnswerText(answer, "totalScore"));
     LocalDB::PasswordCheck(AnswerText(answer, "passwordCheck"));
+    if (identity.Commit()) return true;
+    engine::Debug::LogError(std::string(form) + ": the account could not be stored; the previous sign-in is kept");
+    return false;
 }

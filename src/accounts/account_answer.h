@@ -16,9 +16,16 @@ std::string AnswerText(const engine::Json& answer, std::string_view name);
 // object, so that nothing of a broken answer is stored.
 std::optional<engine::Json> ReadAnswerObject(const std::string& result, std::string_view form);
 
+// Which identity values an answer carries: the sign-in and profile answers all of them, the
+// password change's answer all but the mobile.
+enum class IdentityValues { WithMobile, WithoutMobile };
+
 // Stores the identity a sign-in or profile answer carries: the token, uuid, user name, e-mail,
-// mobile, total score and whether the account has a password.
-void StoreAccountIdentity(const engine::Json& answer);
+// mobile, total score and whether the account has a password, as one store group that the
+// caller may join (an enclosing group keeps more writes with it). False, with the reason
+// logged under `form`, when the store could not keep it: nothing of it was stored, the
+// previous identity stands and the save notice tells the player why.
+[[nodiscard]] bool StoreAccountIdentity(const engine::Json& answer, IdentityValues values, std::string_view form);
 
 // Whether a stored or sent boolean text ("True", "false", ...) reads as true; any other text
 // is false.

@@ -6,6 +6,7 @@
 #include "menus/error_panel.h"
 #include "menus/panel_navigator.h"
 #include "menus/error.h"
+#include "platform/store/store_group.h"
 #include "state/local_db.h"
 
 void Guest::GuestInvoker() { signIn_ = StartCoroutine(PlayAsGuest()); }
@@ -35,8 +36,11 @@ void Guest::GuestAnswered(const std::string& result) {
         if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::Server500);
         return;
     }
+    // Signed in only together with the identity that signs in.
+    engine::StoreGroup signIn;
     LocalDB::IsLogin("1");
-    StoreAccountIdentity(*answer);
+    const bool identityKept = StoreAccountIdentity(*answer, IdentityValues::WithMobile, "Guest");
+    if (!signIn.Commit() || !identityKept) return;
     account_server::FetchProgress();
     if (panelNavigator::Instance) panelNavigator::Instance->ShowThisPanel(PanelsType::start);
 }

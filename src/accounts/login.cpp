@@ -8,6 +8,7 @@
 #include "menus/panel_navigator.h"
 #include "platform/core/log.h"
 #include "platform/data/json.h"
+#include "platform/store/store_group.h"
 #include "platform/ui/input_field.h"
 #include "menus/error.h"
 #include "state/local_db.h"
@@ -56,9 +57,13 @@ void Login::LoginAnswered(const std::string& result) {
         if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::Server500);
         return;
     }
-    StoreAccountIdentity(*answer);
+    // The identity and the run count are kept together or not at all; a sign-in the device
+    // could not keep goes no further (the save notice tells the player why).
+    engine::StoreGroup signIn;
+    const bool identityKept = StoreAccountIdentity(*answer, IdentityValues::WithMobile, "Login");
     const engine::Json* run = engine::Member(*answer, "run");
-    LocalDB::TotalApplicationRun(engine::JsonAsInt(run));
+    if (identityKept) LocalDB::TotalApplicationRun(engine::JsonAsInt(run));
+    if (!signIn.Commit()) return;
     account_server::FetchProgress();
     if (panelNavigator::Instance) panelNavigator::Instance->ShowThisPanel(PanelsType::start);
 }

@@ -6,6 +6,8 @@
 #include "accounts/check_input.h"
 #include "menus/error_panel.h"
 #include "menus/panel_navigator.h"
+#include "platform/core/log.h"
+#include "platform/store/store_group.h"
 #include "platform/ui/input_field.h"
 #include "menus/error.h"
 #include "state/local_db.h"
@@ -57,14 +59,23 @@ void Register::RegisterAnswered(const std::string& result) {
     }
     if (!StatusIsTrue(*answer)) return;
     const std::vector<Error::errors> news{Error::errors::SuccessfullRegister, Error::errors::CheckInbox};
-    // A missing or null identity value leaves the stored one as it was.
+    // A missing or null identity value leaves the stored one as it was; the pair is kept
+    // together or not at all.
+    engine::StoreGroup identity;
     if (const engine::Json* uuid = engine::Member(*answer, "uuid"); uuid && !uuid->is_null()) {
         LocalDB::Uuid(AnswerText(*answer, "uuid"));
     }
     if (const engine::Json* token = engine::Member(*answer, "api_token"); token && !token->is_null()) {
         LocalDB::ApiToken(AnswerText(*answer, "api_token"));
     }
+    const bool identityKept = identity.Commit();
+    // The account exists on the server either way, so the player is sent on to confirm it and
+    // log in; only the upload needs the stored identity.
     if (panelNavigator::Instance) panelNavigator::Instance->ShowThisPanel(PanelsType::LoginPanel);
     if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(news);
+    if (!identityKept) {
+        engine::Debug::LogError("Register: the account could not be stored; its progress is not uploaded");
+        return;
+    }
     account_server::UploadProgress();
 }

@@ -84,12 +84,9 @@ void UpdatePassword::PasswordAnswered(const std::string& result) {
         if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::Server500);
         return;
     }
-    LocalDB::ApiToken(AnswerText(*answer, "api_token"));
-    LocalDB::Uuid(AnswerText(*answer, "uuid"));
-    LocalDB::Username(AnswerText(*answer, "username"));
-    LocalDB::Email(AnswerText(*answer, "email"));
-    LocalDB::PlayerScore(AnswerText(*answer, "totalScore"));
-    LocalDB::PasswordCheck(AnswerText(*answer, "passwordCheck"));
+    // The new token ends the old one on the server: a change the device could not keep is not
+    // reported as done (the save notice says why).
+    if (!StoreAccountIdentity(*answer, IdentityValues::WithoutMobile, "UpdatePassword")) return;
     if (ErrorPanel::Instance) ErrorPanel::Instance->ShowTheseErrors(Error::errors::infoRegistered);
     if (panelNavigator::Instance) panelNavigator::Instance->ShowPanelOverlay(PanelsType::UpdatePassword);
 }

@@ -19,6 +19,7 @@
 #include "accounts_fixture.h"
 #include "game_server_process.h"
 #include "menus/error_panel.h"
+#include "menus/save_notice.h"
 #include "platform/device/system_info.h"
 #include "platform/net/http_client.h"
 #include "platform/store/player_prefs.h"
@@ -406,6 +407,115 @@ TEST_F(AgainstServer, ADownloadAndASignOutAreKeptWholeOrNotAtAllOnAFullDisk) {
         }
     }
     EXPECT_GT(rolledBack, 0);
+}
+
+TEST_F(AgainstServer, AnAnswersIdentityIsStoredWholeOrNotAtAllOnAFullDisk) {
+    // Real answers of each form, for accounts other than the identity stored before each try.
+    const std::vector<std::pair<std::string, std::string>> device{
+        {"operatingSystem", "Linux 6.1"}, {"deviceModel", "Desk 3000"}, {"deviceUniqueIdentifier", "full-disk-device"}};
+    auto withDevice = [&](std::vector<std::pair<std::string, std::string>> form) {
+        form.insert(form.end(), device.begin(), device.end());
+        return form;
+    };
+    const auto guestReply = server.Post("guest", withDevice({}));
+    ASSERT_EQ(guestReply.status, 200) << guestReply.body;
+    ASSERT_EQ(server.Post("register", {{"username", "Will Scarlet"}, {"email", "will@sherwood.org"},
+                                       {"mobile", "09123456781"}, {"password", "scarlet123"}}).status, 200);
+    ASSERT_EQ(server.Follow(account_tests::LinkIn(server.Mails().back(), server.origin() + "/email/confirm?token=")), 200);
+    const auto loginReply = server.Post("login", withDevice({{"username", "Will Scarlet"}, {"password", "scarlet123"}}));
+    ASSERT_EQ(loginReply.status, 200) << loginReply.body;
+    const engine::Json will = engine::Json::parse(loginReply.body);
+    const std::string uuid = will["uuid"].get<std::string>();
+    const std::string token = will["api_token"].get<std::string>();
+    const auto profileReply = server.Post("editAccount", withDevice({{"email", "will@nottingham.org"}, {"username", "Will Scarlet"},
+                                                                     {"mobile", "09123456782"}, {"uuid", uuid}, {"api_token", token}}));
+    ASSERT_EQ(profileReply.status, 200) << profileReply.body;
+    const auto passwordReply = server.Post("updatePassword", {{"currentPassword", "scarlet123"}, {"newPassword", "crimson123"},
+                                                              {"confirmPassword", "crimson123"}, {"uuid", uuid}, {"api_token", token}});
+    ASSERT_EQ(passwordReply.status, 200) << passwordReply.body;
+
+    const std::vector<std::string> before{"0",        "previous-token", "previous-uuid", "Previous Player", "previous@mail.org",
+                                          "0900000", "False",          "77",            "3"};
+    auto identity = [] {
+        return std::vector<std::string>{LocalDB::IsLogin(),       LocalDB::ApiToken(), LocalDB::Uuid(),
+                                        LocalDB::Username(),      LocalDB::Email(),    LocalDB::Mobile(),
+                                        LocalDB::PasswordCheck(), LocalDB::PlayerScore(), std::to_string(LocalDB::TotalApplicationRun())};
+    };
+    auto storeBefore = [&] {
+        engine::StoreGroup group;
+        LocalDB::IsLogin(before[0]);
+        LocalDB::ApiToken(before[1]);
+        LocalDB::Uuid(before[2]);
+        LocalDB::Username(before[3]);
+        LocalDB::Email(before[4]);
+        LocalDB::Mobile(before[5]);
+        LocalDB::PasswordCheck(before[6]);
+        LocalDB::PlayerScore(before[7]);
+        LocalDB::TotalApplicationRun(std::stoi(before[8]));
+        ASSERT_TRUE(group.Commit());
+    };
+    const struct Case {
+        const char* form;
+        PanelsType panel;
+        const std::string& answer;
+        void (*deliver)(engine::GameObject& panel, const std::string& answer);
+    } cases[] = {
+        {"login", PanelsType::LoginPanel, loginReply.body,
+         [](engine::GameObject& p, const std::string& a) { p.GetComponent<Login>()->LoginAnswered(a); }},
+        {"guest", PanelsType::Guest, guestReply.body,
+         [](engine::GameObject& p, const std::string& a) { p.GetComponent<Guest>()->GuestAnswered(a); }},
+        {"profile", PanelsType::Account, profileReply.body,
+         [](engine::GameObject& p, const std::string& a) { p.GetComponent<Account>()->ProfileAnswered(a); }},
+        {"password", PanelsType::UpdatePassword, passwordReply.body,
+         [](engine::GameObject& p, const std::string& a) { p.GetComponent<UpdatePassword>()->PasswordAnswered(a); }},
+    };
+    const std::vector<std::string> toldOnce{SaveNotice::WriteFailureLine("the disk is full")};
+    int tried = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        auto open = [&] {
+            CloseMessages();
+            // The password form is an overlay over the profile, opened by a toggle.
+            const bool overlay = c.panel == PanelsType::UpdatePassword;
+            navigator().ShowThisPanel(overlay ? PanelsType::Account : c.panel);
+            if (overlay && !Shown(c.panel)) navigator().ShowPanelOverlay(c.panel);
+            h.Frame();
+        };
+        // The writes of the answer's identity, counted with space to spare; then it is undone.
+        int writes = 0;
+        {
+            FillingStore disk(store);
+            storeBefore();
+            open();
+            disk.Arm(0);
+            c.deliver(Panel(c.panel), c.answer);
+            writes = disk.Writes();
+            EXPECT_EQ(LocalDB::Uuid(), engine::Json::parse(c.answer)["uuid"].get<std::string>());
+            EXPECT_NE(identity()[1], before[1]);
+            ASSERT_TRUE(AllExchangesFinish());
+        }
+        ASSERT_GT(writes, 0);
+        for (int failAt = 1; failAt <= writes; ++failAt) {
+            SCOPED_TRACE("write " + std::to_string(failAt) + " of " + std::to_string(writes) + " fails");
+            // A store of its own for each try: the notice is given once per run of the store.
+            FillingStore disk(store);
+            storeBefore();
+            open();
+            disk.Arm(failAt);
+            c.deliver(Panel(c.panel), c.answer);
+            disk.Arm(0);
+            // Nothing goes on as if signed in: no download asked for, the panel stays.
+            EXPECT_EQ(ServerCommunications::ExchangesInFlight(), 0);
+            h.Frame();
+            EXPECT_EQ(identity(), before);
+            EXPECT_TRUE(Shown(c.panel));
+            EXPECT_EQ(Messages(), toldOnce);
+            h.Frame();
+            EXPECT_EQ(Messages(), toldOnce);
+            ++tried;
+        }
+    }
+    EXPECT_GT(tried, static_cast<int>(std::size(cases)));
 }
 
 TEST(HeadlessGuest, TheRunSignsInAsAGuestBeforePlayingAndSaysSo) {

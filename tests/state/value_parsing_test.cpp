@@ -56,6 +56,25 @@ TEST(JsonFacade, ParseFailureIsReportedNotThrown) {
     EXPECT_FALSE(engine::ParseJson("\"\xff\""));  // not UTF-8
 }
 
+TEST(JsonFacade, AParseFailureQuotesWhatItReadByItsBeginningOnly) {
+    const std::string huge(1024 * 1024, 'x');
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"{\"a\": \"" + huge, "parse error at line 1, column"},           // a string that never ends
+        {"[\"" + huge + "\xff\"]", "ill-formed UTF-8"},                    // a long string, a byte not UTF-8
+        {"[1, " + huge + "]", "parse error at line 1, column"},             // a long word that is no value
+        {"[" + std::string(200000, '1') + "]", "number overflow parsing"},  // a number beyond any range
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(engine::ParseJson(c.text, &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
+    }
+}
+
 TEST(JsonFacade, CompactOutputKeepsMemberOrder) {
     const std::optional<Json> value =
         engine::ParseJson("{ \"type\" : \"colt\",\n \"defaultAmmo\" : \"30\", \"a\" : [ 1, 2 ] }");

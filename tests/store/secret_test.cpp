@@ -2,6 +2,9 @@
 // read as "" with an error instead of crashing or leaking.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <sys/stat.h>
 
 #include "platform/core/log.h"
@@ -64,7 +67,58 @@ TEST(Secrets, AbsentAndEmptySecretsNeedNoKey) {
     PlayerPrefs::SetSecret("ApiToken", "");
     EXPECT_EQ(PlayerPrefs::GetSecret("ApiToken"), "");
     EXPECT_TRUE(PlayerPrefs::HasKey("ApiToken"));
-    EXPECT_FALSE(std::filesystem::exists(temp.store().keyFile()));
+    // Nothing sealed: the entry is the empty text, not a box around it.
+    EXPECT_EQ(PlayerPrefs::GetString("ApiToken"), "");
+}
+
+// The key is made as the store opens, on a thread of its own, so that it is on the disk before
+// anything is sealed under it: whatever the folder held, the first seal finds a whole key.
+TEST(Secrets, TheKeyIsMadeWholeWhenTheStoreOpens) {
+    struct Case {
+        const char* name;
+        void (*before)(const std::filesystem::path& folder);
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"no key yet", [](const std::filesystem::path&) {}, false},
+        {"a key of the wrong size", [](const std::filesystem::path& folder) {
+             WriteBytes(folder / "store.key", "short");
+             ::chmod((folder / "store.key").c_str(), 0600);
+         }, true},
+        {"a key left halfway by a stop", [](const std::filesystem::path& folder) {
+             WriteBytes(folder / "store.key.new", std::string(7, 'h'));
+             ::chmod((folder / "store.key.new").c_str(), 0644);
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempStore temp;
+        temp.Close();
+        std::filesystem::remove(temp.folder() / "store.key");
+        c.before(temp.folder());
+        const std::string before = FileBytes(temp.folder() / "store.key");
+        temp.Reopen();
+        // Made without any secret asking for it (on its own thread: waited for, within bounds).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!std::filesystem::exists(temp.store().keyFile()) && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(std::filesystem::exists(temp.store().keyFile()));
+        PlayerPrefs::SetSecret("ApiToken", kToken);
+        struct stat info {};
+        ASSERT_EQ(::stat(temp.store().keyFile().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(info.st_size, 32);
+        EXPECT_FALSE(std::filesystem::exists(temp.folder() / "store.key.new"));
+        bool keptAside = false;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.folder())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("store.key.damaged-", 0) == 0) keptAside = FileBytes(entry.path()) == before;
+        }
+        EXPECT_EQ(keptAside, c.setAside);
+        temp.Reopen();
+        EXPECT_EQ(PlayerPrefs::GetSecret("ApiToken"), kToken);
+    }
 }
 
 TEST(Secrets, UnopenableSecretsReadEmptyWithAnError) {

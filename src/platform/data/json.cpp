@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/data/int_parse.h"
+#include "platform/data/text_excerpt.h"
 
 namespace engine {
 namespace {
@@ -33,6 +34,16 @@ std::optional<std::int32_t> DecimalNumber(std::string_view text) {
     return ParseInt(text.substr(0, point));
 }
 
+// The parser's message ends by quoting what it read last (a token, a number), which can be as
+// long as the whole input, such as a string that never ends: that is quoted by its beginning only.
+std::string ShortParseMessage(std::string_view message) {
+    const std::size_t open = message.find('\'');
+    if (open == std::string_view::npos) return Excerpt(message, 4 * kExcerptCharacters);
+    std::string_view quoted = message.substr(open + 1);
+    if (!quoted.empty() && quoted.back() == '\'') quoted.remove_suffix(1);
+    return std::string(message.substr(0, open + 1)) + Excerpt(quoted) + "'";
+}
+
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
@@ -45,7 +56,7 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& failure) {
-        if (error) *error = failure.what();
+        if (error) *error = ShortParseMessage(failure.what());
         return std::nullopt;
     }
 }

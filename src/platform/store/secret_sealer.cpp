@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/core/log.h"
+#include "platform/store/background_priority.h"
 #include "platform/store/data_folder.h"
 
 namespace engine {
@@ -62,14 +64,40 @@ bool WriteAll(int fd, const unsigned char* from, std::size_t size) {
 SecretSealer::SecretSealer(std::filesystem::path keyFile) : keyFile_(std::move(keyFile)) {}
 
 SecretSealer::~SecretSealer() {
+    AwaitKeyMaking();
     if (key_) sodium_free(key_);
 }
 
 bool SecretSealer::CheckKeyFile(std::string* error) {
-    return LoadKey(error) != KeyLoad::Unusable;
+    const KeyLoad load = ReadKeyFile(error);
+    if (load != KeyLoad::Loaded) MakeKeyInBackground();
+    return load != KeyLoad::Unusable;
+}
+
+void SecretSealer::MakeKeyInBackground() {
+    if (keyMaker_.joinable()) return;
+    keyMakingError_.reset();
+    keyMaker_ = std::thread([this] {
+        BackgroundPriority();
+        keyMakingError_ = MakeDurableKey(keyFile_);
+    });
+}
+
+std::optional<std::string> SecretSealer::AwaitKeyMaking() {
+    if (!keyMaker_.joinable()) return std::nullopt;
+    keyMaker_.join();
+    return std::exchange(keyMakingError_, std::nullopt);
 }
 
 SecretSealer::KeyLoad SecretSealer::LoadKey(std::string* error) {
+    if (key_) return KeyLoad::Loaded;
+    if (std::optional<std::string> failed = AwaitKeyMaking()) {
+        Debug::LogError("The store's key file could not be made in the background: " + *failed);
+    }
+    return ReadKeyFile(error);
+}
+
+SecretSealer::KeyLoad SecretSealer::ReadKeyFile(std::string* error) {
     if (key_) return KeyLoad::Loaded;
     if (sodium_init() < 0) {
         *error = "the cryptography library cannot start";
@@ -108,46 +136,56 @@ SecretSealer::KeyLoad SecretSealer::LoadKey(std::string* error) {
     return KeyLoad::Loaded;
 }
 
-bool SecretSealer::CreateKey(std::string* error) {
+std::optional<std::string> SecretSealer::MakeDurableKey(const std::filesystem::path& keyFile) {
+    if (sodium_init() < 0) return "the cryptography library cannot start";
+    // An unusable key file is kept aside, never overwritten.
+    std::error_code missing;
+    if (std::filesystem::symlink_status(keyFile, missing).type() != std::filesystem::file_type::not_found) {
+        std::string asideError;
+        if (!SetFileAside(keyFile, &asideError)) return asideError;
+    }
     auto* key = static_cast<unsigned char*>(sodium_malloc(kKeyBytes));
-    if (!key) {
-        *error = "out of memory";
-        return false;
-    }
+    if (!key) return "out of memory";
     randombytes_buf(key, kKeyBytes);
-    const FileHandle file(
-        ::open(keyFile_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    // Written once per installation: the flush keeps the key from being lost while a token
-    // sealed under it survives.
-    const bool written = file.get() >= 0 && WriteAll(file.get(), key, kKeyBytes) &&
-                         ::fsync(file.get()) == 0;
-    if (!written) {
-        *error = "cannot create the key file: " + std::string(std::strerror(errno));
-        sodium_free(key);
-        if (file.get() >= 0) ::unlink(keyFile_.c_str());
-        return false;
+    // Flushed under a name of its own, then linked under the key file's name and the folder
+    // flushed: the key file is either absent or a whole, durable key. A leftover of a stop
+    // halfway is written over.
+    const std::filesystem::path making = keyFile.string() + ".new";
+    std::optional<std::string> failure;
+    {
+        const FileHandle file(::open(making.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (file.get() < 0 || ::fchmod(file.get(), 0600) != 0 || !WriteAll(file.get(), key, kKeyBytes) ||
+            ::fsync(file.get()) != 0) {
+            failure = "cannot create the key file: " + std::string(std::strerror(errno));
+        }
     }
-    key_ = key;
-    return true;
+    sodium_free(key);
+    if (!failure && ::link(making.c_str(), keyFile.c_str()) != 0) {
+        failure = "cannot create the key file: " + std::string(std::strerror(errno));
+    }
+    ::unlink(making.c_str());
+    if (failure) return failure;
+    const FileHandle folder(::open(keyFile.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0 || ::fsync(folder.get()) != 0) {
+        return "cannot flush the key file's folder: " + std::string(std::strerror(errno));
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> SecretSealer::Seal(std::string_view plain, std::string* error) {
     std::string reason;
-    switch (LoadKey(&reason)) {
-        case KeyLoad::Loaded: break;
-        case KeyLoad::Unusable: {
-            std::string asideError;
-            if (!std::filesystem::exists(keyFile_) || !SetFileAside(keyFile_, &asideError)) {
-                *error = reason + (asideError.empty() ? "" : "; " + asideError);
-                return std::nullopt;
-            }
-            Debug::LogError("The store's key file could not be used (" + reason +
-                            "); it was set aside and a new key was made");
-            [[fallthrough]];
-        }
-        case KeyLoad::Missing:
-            if (!CreateKey(error)) return std::nullopt;
-            break;
+    KeyLoad load = LoadKey(&reason);
+    if (load != KeyLoad::Loaded) {
+        // The key made at open is gone or could not be made: made again, still off this thread.
+        Debug::LogError("The store's key file could not be used (" +
+                        (load == KeyLoad::Missing ? std::string("it is missing") : reason) + "); a new key is made");
+        MakeKeyInBackground();
+        reason.clear();
+        load = LoadKey(&reason);
+    }
+    if (load != KeyLoad::Loaded) {
+        *error = reason.empty() ? "the key file could not be made" : reason;
+        return std::nullopt;
     }
     std::vector<unsigned char> sealed(kNonceBytes + kMacBytes + plain.size());
     randombytes_buf(sealed.data(), kNonceBytes);

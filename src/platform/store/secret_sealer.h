@@ -2,6 +2,12 @@
 // (libsodium's secretbox) with a fresh random nonce per seal, under a 32-byte key kept in an
 // owner-only file beside the store. The store file never holds a secret in the clear.
 //
+// The key file is made when the store opens, on a background thread of its own, and flushed
+// to the disk (file and folder) before it is put under its name: a key is durable before any
+// secret is sealed under it, so no power loss can keep a sealed token whose key it lost, and
+// the frame's thread never waits for a flush. The first seal or open takes the key once that
+// thread is done (at once in play: a sign-in needs a server exchange first).
+//
 // Sealed form: "sealed1:" followed by base64 of nonce and box.
 #pragma once
 
@@ -9,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace engine {
 
@@ -22,12 +29,13 @@ public:
     SecretSealer& operator=(const SecretSealer&) = delete;
 
     // Checks the key file when the store opens: rights wider than owner-only are narrowed, and
-    // a key file that exists but cannot be used gives false with the reason. A missing key file
-    // is fine (it is made on first use).
+    // a key file that exists but cannot be used gives false with the reason. A missing or
+    // unusable key file is replaced in the background (the unusable one set aside): secrets
+    // sealed under it can then no longer be opened.
     bool CheckKeyFile(std::string* error);
 
-    // Creates the key file (0600) on first use. A key file that cannot be used is set aside
-    // and replaced; secrets sealed under it can then no longer be opened.
+    // Seals under the key file's key, made at open (or, should that have failed, made again
+    // now on the background thread and waited for).
     std::optional<std::string> Seal(std::string_view plain, std::string* error);
     // nullopt with the reason when the text is not sealed, the key is missing, or the box was
     // sealed under another key or altered.
@@ -38,9 +46,17 @@ public:
 private:
     enum class KeyLoad { Loaded, Missing, Unusable };
     KeyLoad LoadKey(std::string* error);
-    bool CreateKey(std::string* error);
+    KeyLoad ReadKeyFile(std::string* error);
+    // Starts the thread that makes a durable key file in place of a missing or unusable one.
+    void MakeKeyInBackground();
+    // Waits for that thread, if any; the reason it failed, if it did.
+    std::optional<std::string> AwaitKeyMaking();
+    static std::optional<std::string> MakeDurableKey(const std::filesystem::path& keyFile);
 
     std::filesystem::path keyFile_;
+    std::thread keyMaker_;
+    // Set by the key-making thread before it ends; read after it is joined.
+    std::optional<std::string> keyMakingError_;
     // Held in guarded memory (sodium_malloc) once loaded; the key is no stored value.
     unsigned char* key_ = nullptr;
 };
