@@ -83,17 +83,20 @@ void main() {
 }
 )";
 
-// The grid and the hills: colours given at their corners, nothing read per pixel.
-const char* kGridVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec3 aColor;
-out vec3 vColor;
+// The grid's corner colours as a texture as small as the grid, spread over the view by
+// filtering: one triangle to set up instead of two per grid cell.
+const char* kGridFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform sampler2D uGrid;
+uniform vec2 uCells;
+out vec4 outColor;
 void main() {
-    vColor = aColor;
-    gl_Position = vec4(aPosition, 0.0, 1.0);
+    vec2 corner = (vNdc * 0.5 + 0.5) * uCells;
+    outColor = vec4(texture(uGrid, (corner + 0.5) / (uCells + 1.0)).rgb, 1.0);
 }
 )";
 
+// The hills: colours given at their corners, nothing read per pixel.
 const char* kHillsVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aColor;
@@ -135,16 +138,14 @@ BackdropPass::~BackdropPass() {
     if (texture_) glDeleteTextures(1, &texture_);
     if (hillsVbo_) glDeleteBuffers(1, &hillsVbo_);
     if (hillsVao_) glDeleteVertexArrays(1, &hillsVao_);
-    if (gridEbo_) glDeleteBuffers(1, &gridEbo_);
-    if (gridVbo_) glDeleteBuffers(1, &gridVbo_);
-    if (gridVao_) glDeleteVertexArrays(1, &gridVao_);
+    if (gridTexture_) glDeleteTextures(1, &gridTexture_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
 bool BackdropPass::Init(std::string* error) {
     GlProgram bake;
     if (!bake.Build(kFullScreenVertex, kSceneryFragment, error)) return false;
-    if (!grid_.Build(kGridVertex, kColorFragment, error)) return false;
+    if (!grid_.Build(kFullScreenVertex, kGridFragment, error)) return false;
     if (!hills_.Build(kHillsVertex, kColorFragment, error)) return false;
     if (!picture_.Build(kFullScreenVertex, kPictureFragment, error)) return false;
     glGenVertexArrays(1, &vao_);
@@ -184,17 +185,12 @@ bool BackdropPass::Init(std::string* error) {
         panorama_[i] = glm::vec3(pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2]) / 255.0f;
     }
 
-    glGenVertexArrays(1, &gridVao_);
-    glGenBuffers(1, &gridVbo_);
-    glGenBuffers(1, &gridEbo_);
-    glBindVertexArray(gridVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, gridVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gridEbo_);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GridVertex), reinterpret_cast<void*>(offsetof(GridVertex, position)));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GridVertex), reinterpret_cast<void*>(offsetof(GridVertex, color)));
-    glBindVertexArray(0);
+    glGenTextures(1, &gridTexture_);
+    glBindTexture(GL_TEXTURE_2D, gridTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     const std::vector<BackdropVertex> hills = BuildHills(kHillsRadius);
     glGenVertexArrays(1, &hillsVao_);
@@ -237,25 +233,9 @@ void BackdropPass::ColorGrid(const glm::mat4& viewProjection, int viewportWidth,
     if (columns != gridColumns_ || rows != gridRows_) {
         gridColumns_ = columns;
         gridRows_ = rows;
-        gridVertices_.assign(static_cast<size_t>((columns + 1) * (rows + 1)), GridVertex{});
-        std::vector<GLuint> indices;
-        indices.reserve(static_cast<size_t>(columns * rows) * 6);
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns; ++column) {
-                const GLuint a = static_cast<GLuint>(row * (columns + 1) + column);
-                const GLuint b = a + 1;
-                const GLuint c = a + static_cast<GLuint>(columns + 1);
-                const GLuint d = c + 1;
-                indices.insert(indices.end(), {a, b, d, a, d, c});
-            }
-        }
-        gridIndices_ = static_cast<GLsizei>(indices.size());
-        glBindVertexArray(gridVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, gridVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gridVertices_.size() * sizeof(GridVertex)), nullptr, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-                     GL_STATIC_DRAW);
-        glBindVertexArray(0);
+        gridColors_.assign(static_cast<size_t>((columns + 1) * (rows + 1)) * 4, 255);
+        glBindTexture(GL_TEXTURE_2D, gridTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, columns + 1, rows + 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
     // Each corner looks along the ray through it.
     const glm::mat4 toWorld = glm::inverse(viewProjection);
@@ -273,9 +253,11 @@ void BackdropPass::ColorGrid(const glm::mat4& viewProjection, int viewportWidth,
         for (int column = 0; column <= columns; ++column) {
             const float x = -1.0f + 2.0f * static_cast<float>(column) / static_cast<float>(columns);
             const glm::vec3 direction = look(x, y);
-            GridVertex& v = gridVertices_[static_cast<size_t>(row * (columns + 1) + column)];
-            v.position = glm::vec2(x, y);
-            v.color = Surroundings(direction);
+            const glm::vec3 color = glm::clamp(Surroundings(direction), 0.0f, 1.0f) * 255.0f + 0.5f;
+            unsigned char* texel = &gridColors_[static_cast<size_t>(row * (columns + 1) + column) * 4];
+            texel[0] = static_cast<unsigned char>(color.r);
+            texel[1] = static_cast<unsigned char>(color.g);
+            texel[2] = static_cast<unsigned char>(color.b);
             // The hills rise no higher than this.
             if (std::abs(direction.y) < 0.2f) {
                 const float relative = Wrapped(std::atan2(direction.x, direction.z) - middleAzimuth_);
@@ -316,11 +298,14 @@ void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     grid_.Use();
-    glBindVertexArray(gridVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, gridVbo_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(gridVertices_.size() * sizeof(GridVertex)),
-                    gridVertices_.data());
-    glDrawElements(GL_TRIANGLES, gridIndices_, GL_UNSIGNED_INT, nullptr);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gridTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gridColumns_ + 1, gridRows_ + 1, GL_RGBA, GL_UNSIGNED_BYTE, gridColors_.data());
+    glUniform1i(grid_.Uniform("uGrid"), 0);
+    glUniform2f(grid_.Uniform("uCells"), static_cast<float>(gridColumns_), static_cast<float>(gridRows_));
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 
     int first = 0;
     int count = 0;

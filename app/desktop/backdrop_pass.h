@@ -2,9 +2,11 @@
 // drawn outdoor backdrop (sky with sun and clouds, distant hills, ground to the horizon) that
 // turns with the view, so the world still reads as the player's surroundings.
 //
-// The drawn backdrop costs a software renderer little: no texture is read per pixel. The sky
+// The drawn backdrop costs a software renderer little: few triangles to set up and only a
+// texture of a few kilobytes read per pixel. The sky
 // and the field are drawn once into a panorama kept in memory; each frame a grid over the view
-// takes its colours from it at the grid's corners, and the hills are triangles of their own
+// takes its colours from it at the grid's corners, spread between them by one triangle over the
+// view that filters a texture of the grid's size, and the hills are triangles of their own
 // with sharp outlines.
 #pragma once
 
@@ -39,11 +41,6 @@ public:
     void DrawPicture(const engine::Texture& picture, int viewportWidth, int viewportHeight);
 
 private:
-    struct GridVertex {
-        glm::vec2 position{0.0f};  // clip space
-        glm::vec3 color{0.0f};
-    };
-
     // The sky's or the field's colour in a direction, from the panorama, between its texels.
     glm::vec3 Surroundings(const glm::vec3& direction) const;
     // The grid's corners and their colours for a view; where the hills may show, as a range of
@@ -64,7 +61,7 @@ private:
 
     // The grid over the view: a corner every kGridPixels, coloured anew each frame.
     static constexpr int kGridPixels = 24;
-    std::vector<GridVertex> gridVertices_;
+    std::vector<unsigned char> gridColors_;  // RGBA, a row of corners after another, from the bottom
     // Compass directions, relative to the view's middle, of the corners near the horizon.
     float nearestLeft_ = 0.0f;
     float nearestRight_ = 0.0f;
@@ -72,10 +69,7 @@ private:
     bool horizonInView_ = false;
     int gridColumns_ = 0;
     int gridRows_ = 0;
-    GLuint gridVao_ = 0;
-    GLuint gridVbo_ = 0;
-    GLuint gridEbo_ = 0;
-    GLsizei gridIndices_ = 0;
+    GLuint gridTexture_ = 0;
 
     GLuint hillsVao_ = 0;
     GLuint hillsVbo_ = 0;

@@ -30,6 +30,13 @@ out vec4 outColor;
 void main() { outColor = vColor * texture(uTexture, vUv); }
 )";
 
+const char* kFlatFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
 }  // namespace
 
 ImGuiGl3::~ImGuiGl3() {
@@ -43,6 +50,8 @@ bool ImGuiGl3::Init(std::string* error) {
     if (!program_.Build(kVertex, kFragment, error)) return false;
     projection_ = program_.Uniform("uProjection");
     sampler_ = program_.Uniform("uTexture");
+    if (!flat_.Build(kVertex, kFlatFragment, error)) return false;
+    flatProjection_ = flat_.Uniform("uProjection");
 
     ImGuiIO& io = ImGui::GetIO();
     io.BackendRendererName = "featherfall_gl3";
@@ -99,9 +108,12 @@ void ImGuiGl3::Render(const ImDrawData& data, int framebufferWidth, int framebuf
         {0.0f, 0.0f, -1.0f, 0.0f},
         {(r + l) / (l - r), (t + b) / (b - t), 0.0f, 1.0f},
     };
+    flat_.Use();
+    glUniformMatrix4fv(flatProjection_, 1, GL_FALSE, &ortho[0][0]);
     program_.Use();
     glUniform1i(sampler_, 0);
     glUniformMatrix4fv(projection_, 1, GL_FALSE, &ortho[0][0]);
+    bool flatInUse = false;
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
 
@@ -125,7 +137,12 @@ void ImGuiGl3::Render(const ImDrawData& data, int framebufferWidth, int framebuf
             if (x1 <= x0 || y1 <= y0) continue;
             glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(framebufferHeight) - y1),
                       static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
+            const bool flat = cmd.GetTexID() == FlatColorTexture();
+            if (flat != flatInUse) {
+                (flat ? flat_ : program_).Use();
+                flatInUse = flat;
+            }
+            if (!flat) glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
             glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                                      sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                                      reinterpret_cast<void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))),

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "desktop/imgui_gl3.h"
 #include "desktop/list_scrollbar.h"
 #include "desktop/sprite_painter.h"
 #include "platform/anim/animator.h"
@@ -68,12 +69,19 @@ void UiPass::Draw(ImDrawList& list, bool crosshair, ImVec2 crosshairCenter, floa
                   float realTime) {
     mouse_ = mouse;
     time_ = realTime;
+    // Shapes take their vertices' colour and read no texture; only the texts read the font's.
+    // Their lines are smoothed by their own edges rather than by the font atlas's line strip.
+    const ImDrawListFlags flags = list.Flags;
+    list.Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;
+    list.PushTextureID(FlatColorTexture());
     if (crosshair) PaintCrosshair(list, crosshairCenter, crosshairSize);
-    engine::EventSystem* events = engine::EventSystem::TryCurrent();
-    if (!events) return;
-    for (engine::Canvas* canvas : events->CanvasesInDrawOrder()) {
-        DrawTree(list, canvas->gameObject(), canvas->scaleFactor(), 0.0f);
+    if (engine::EventSystem* events = engine::EventSystem::TryCurrent()) {
+        for (engine::Canvas* canvas : events->CanvasesInDrawOrder()) {
+            DrawTree(list, canvas->gameObject(), canvas->scaleFactor(), 0.0f);
+        }
     }
+    list.PopTextureID();
+    list.Flags = flags;
 }
 
 void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale, float shake) {
@@ -205,6 +213,7 @@ ImVec2 UiPass::DrawText(ImDrawList& list, const engine::Text& text, const engine
     const bool shadow = color.w > 0.0f && (color.x + color.y + color.z) > 2.0f;
     const ImU32 shade = IM_COL32(0, 0, 0, static_cast<int>(160 * color.w));
     ImVec2 end(area.x, y + size);
+    list.PushTextureID(font->ContainerAtlas->TexID);
     if (oneLine) list.PushClipRect(ImVec2(area.x, area.y), ImVec2(area.xMax(), area.yMax()), true);
     for (const Line& line : lines) {
         float x = area.x;
@@ -221,6 +230,7 @@ ImVec2 UiPass::DrawText(ImDrawList& list, const engine::Text& text, const engine
         y += lineHeight;
     }
     if (oneLine) list.PopClipRect();
+    list.PopTextureID();
     return end;
 }
 
