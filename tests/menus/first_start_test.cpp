@@ -1,6 +1,7 @@
 // The first start of a new installation: "Menu new" as the game registers it writes every
 // default of the first run, once, before any other component reads the store; a later start
 // writes none of them. And the first run's documents under the gun and level operations.
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <variant>
@@ -194,6 +195,10 @@ TEST_F(FirstStart, SignOutResetsTheFieldsAndKeepsBothDocuments) {
 
 TEST_F(FirstStart, ALaterStartRebuildsNoDamagedDocument) {
     StartGame();
+    // No last good copy to restore the document from: the first run's copy is let finish, then
+    // removed, so what follows never depends on how far the copy had come.
+    store.store().WaitForLastGoodCopy();
+    std::filesystem::remove(store.folder() / engine::KeyValueStore::kLastGoodFileName);
     LocalDB::GunsInfo("not a document");
     store.Reopen();
     StartGame();
