@@ -16,6 +16,18 @@
 namespace desktop {
 namespace {
 
+// A texture filtered between its texels and clamped at its edges, bound.
+GLuint NewSmoothTexture() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
 constexpr float kPi = 3.14159265f;
 
 const char* kFullScreenVertex = R"(#version 330 core
@@ -185,12 +197,7 @@ bool BackdropPass::Init(std::string* error) {
         panorama_[i] = glm::vec3(pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2]) / 255.0f;
     }
 
-    glGenTextures(1, &gridTexture_);
-    glBindTexture(GL_TEXTURE_2D, gridTexture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gridTexture_ = NewSmoothTexture();
 
     const std::vector<BackdropVertex> hills = BuildHills(kHillsRadius);
     glGenVertexArrays(1, &hillsVao_);
@@ -325,12 +332,7 @@ void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& 
 void BackdropPass::DrawPicture(const engine::Texture& picture, int viewportWidth, int viewportHeight) {
     if (picture.width() <= 0 || picture.height() <= 0 || picture.pixels().empty()) return;
     if (!texture_) {
-        glGenTextures(1, &texture_);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        texture_ = NewSmoothTexture();
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
