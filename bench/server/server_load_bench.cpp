@@ -1,7 +1,6 @@
 // featherfall_server_bench: the game server under load on loopback. Side by side in one run, at
 // 64 connections: a trivial endpoint (the HTTP layer's own ceiling), TopScore with 100,000
 // accounts, and setScore. Each run is bounded in requests and in time.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "game_requests.h"
 #include "game_server.h"
 #include "load_generator.h"
+#include "load_run_server.h"
 #include "mailer.h"
 #include "settings.h"
 #include "sqlite_storage.h"
@@ -30,24 +30,10 @@ int main(int argc, char** argv) {
   // One exchange alone ("health", "TopScore" or "setScore"), for profiling; all by default.
   const std::string only = argc > 1 ? argv[1] : "";
   auto wanted = [&](const char* name) { return only.empty() || only == name; };
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("featherfall-server-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-
-  backend::Settings settings;
-  settings.dataDir = folder;
-  settings.contentDir = FF_BENCH_CONTENT_DIR;
-  settings.bind = "127.0.0.1";
-  settings.accessLog = false;
-  settings.workers = std::max(16, 8 * static_cast<int>(std::thread::hardware_concurrency()));
-  std::string error;
-  auto endpoints =
-      backend::ReadEndpointTable(std::filesystem::path(FF_BENCH_CONTENT_DIR) / "endpoints.json",
-                                 &error);
-  if (!endpoints) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  const auto folder = MakeRunFolder("server-bench");
+  backend::Settings settings = LoadRunSettings(folder);
+  const auto endpoints = ShippedEndpoints();
+  if (!endpoints) return 1;
 
   int status = 0;
   {

@@ -10,7 +10,6 @@
 //     featherfall_storage_bench --soak     a steady mixed load on PostgreSQL for ten minutes, in
 //                                          windows, checking that memory and p99 stay flat
 //                                          (make soak; FF_SOAK_SECONDS shortens it)
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +22,7 @@
 #include "game_requests.h"
 #include "game_server.h"
 #include "load_generator.h"
+#include "load_run_server.h"
 #include "mailer.h"
 #include "postgres_storage.h"
 #include "scratch_postgres.h"
@@ -257,25 +257,11 @@ int main(int argc, char** argv) {
   const bool soak = argc > 1 && std::string(argv[1]) == "--soak";
   // "--only PostgreSQL" or "--only SQLite" measures one store alone.
   const std::string only = argc > 2 && std::string(argv[1]) == "--only" ? argv[2] : "";
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("featherfall-storage-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-
-  backend::Settings settings;
-  settings.dataDir = folder;
-  settings.contentDir = FF_BENCH_CONTENT_DIR;
-  settings.bind = "127.0.0.1";
-  settings.accessLog = false;
-  settings.workers = std::max(16, 8 * static_cast<int>(std::thread::hardware_concurrency()));
+  const auto folder = MakeRunFolder("storage-bench");
+  backend::Settings settings = LoadRunSettings(folder);
   const int pool = std::clamp(settings.workers, 2, 64);
-  std::string error;
-  auto endpoints =
-      backend::ReadEndpointTable(std::filesystem::path(FF_BENCH_CONTENT_DIR) / "endpoints.json",
-                                 &error);
-  if (!endpoints) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  const auto endpoints = ShippedEndpoints();
+  if (!endpoints) return 1;
 
   int status = 0;
   try {

@@ -1,11 +1,15 @@
-// The menu scene with its account panels, on a fresh store, and the means to find and fill the
-// panels' fields as a player does.
+// The menu scene with its account panels, on a fresh store, the means to find and fill the
+// panels' fields as a player does, and what the message panel shows.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "accounts/account_panels.h"
 #include "accounts/check_input.h"
+#include "menus/error.h"
+#include "menus/error_panel.h"
 #include "menus/menu_fixture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -52,6 +56,17 @@ protected:
     static bool ShowsState(const CheckInput& field) { return field.validShowState->gameObject().activeSelf(); }
     static std::string StateSprite(const CheckInput& field) { return field.validShowState->sprite.name; }
     static const std::string& Message(const CheckInput& field) { return field.result->text; }
+
+    // The lines the message panel shows, none while it is closed.
+    std::vector<std::string> Messages() {
+        return ErrorPanel::Instance->IsErrorPanelActive() ? ErrorPanel::Instance->ShownLines() : std::vector<std::string>{};
+    }
+    // The texts of the message table for the given messages, in order.
+    static std::vector<std::string> Texts(std::initializer_list<Error::errors> codes) {
+        std::vector<std::string> texts;
+        for (Error::errors code : codes) texts.push_back(Error::ErrorDescription(code));
+        return texts;
+    }
 };
 
 }  // namespace account_tests

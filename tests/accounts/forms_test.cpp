@@ -63,14 +63,6 @@ protected:
         if (!component) throw std::runtime_error("the panel lacks its form");
         return *component;
     }
-    std::vector<std::string> Messages() {
-        return ErrorPanel::Instance->IsErrorPanelActive() ? ErrorPanel::Instance->ShownLines() : std::vector<std::string>{};
-    }
-    static std::vector<std::string> Texts(std::initializer_list<E> codes) {
-        std::vector<std::string> texts;
-        for (E code : codes) texts.push_back(Error::ErrorDescription(code));
-        return texts;
-    }
     void CloseMessages() { ErrorPanel::Instance->CloseErrorPanel(); }
 };
 

@@ -64,14 +64,6 @@ protected:
         h.Frame();
         return true;
     }
-    std::vector<std::string> Messages() {
-        return ErrorPanel::Instance->IsErrorPanelActive() ? ErrorPanel::Instance->ShownLines() : std::vector<std::string>{};
-    }
-    static std::vector<std::string> Texts(std::initializer_list<E> codes) {
-        std::vector<std::string> texts;
-        for (E code : codes) texts.push_back(Error::ErrorDescription(code));
-        return texts;
-    }
     void Fill(PanelsType panel, const std::vector<std::pair<const char*, std::string>>& rows) {
         for (const auto& [row, text] : rows) Enter(Field(panel, row), text);
     }
