@@ -8,28 +8,26 @@
 
 namespace engine {
 
-bool AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
-    if (!clip) {
+bool AudioSource::CanPlay(const AudioClip* played) const {
+    if (!played) {
         Debug::LogWarning("AudioSource on '" + gameObject().name() + "': no clip to play");
         return false;
     }
     if (!isActiveAndEnabled()) {
-        Debug::LogWarning("AudioSource on '" + gameObject().name() + "' is disabled: '" + clip->name + "' not played");
+        Debug::LogWarning("AudioSource on '" + gameObject().name() + "' is disabled: '" + played->name + "' not played");
         return false;
     }
+    return true;
+}
+
+bool AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
+    if (!CanPlay(clip.get())) return false;
     AudioSystem::Current().Play(*this, std::move(clip), volume * volumeScale);
     return true;
 }
 
 bool AudioSource::Play() {
-    if (!clip) {
-        Debug::LogWarning("AudioSource on '" + gameObject().name() + "': no clip to play");
-        return false;
-    }
-    if (!isActiveAndEnabled()) {
-        Debug::LogWarning("AudioSource on '" + gameObject().name() + "' is disabled: '" + clip->name + "' not played");
-        return false;
-    }
+    if (!CanPlay(clip.get())) return false;
     AudioSystem& audio = AudioSystem::Current();
     if (audio.IsPlaying(*this)) audio.Stop(*this);
     audio.Play(*this, clip, volume, loop);

@@ -30,6 +30,10 @@ public:
     void OnDestroy() override;
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<AudioSource>(*this); }
+
+private:
+    // False, with a warning, when there is no clip or the source is disabled.
+    bool CanPlay(const AudioClip* played) const;
 };
 
 }  // namespace engine
