@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// Lowers the calling thread's own scheduling priority as far as it goes. Best effort: where the
-// system refuses, the thread simply keeps its priority.
+// Puts the calling thread (only it) in the idle scheduling class, or, where the system refuses,
+// at the lowest nice value; best effort: where both are refused it keeps its priority.
 void BackgroundPriority();
 
 }  // namespace engine
