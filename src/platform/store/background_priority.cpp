@@ -11,6 +11,14 @@
 
 namespace engine {
 
+void LowPriority() {
+#if defined(__linux__)
+    // On Linux a nice value belongs to one thread, named by its thread id.
+    constexpr int kLowest = 19;
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kLowest);
+#endif
+}
+
 void BackgroundPriority() {
 #if defined(__linux__)
     // Idle scheduling: a thread of normal priority waking on this thread's core takes it at
@@ -18,10 +26,8 @@ void BackgroundPriority() {
     // milliseconds), which the frame's thread pays when it is the one woken there.
     const sched_param parameters{};
     if (::sched_setscheduler(0, SCHED_IDLE, &parameters) == 0) return;
-    // On Linux a nice value belongs to one thread, named by its thread id.
-    constexpr int kLowest = 19;
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kLowest);
 #endif
+    LowPriority();
 }
 
 }  // namespace engine
