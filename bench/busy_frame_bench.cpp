@@ -1,6 +1,7 @@
 // The headless frame of the busiest level, group 3 level 14, in its steady state: the birds all
 // up, the countdown running. Without the player bot, beside the goal of 15 µs a frame, with the
-// allocations the frames make; with the bot, beside the goal of 1.5 times the frame without it.
+// allocations the frames make (every operator new on any thread, in the minute after ten seconds
+// of warm-up; goal 0); with the bot, beside the goal of 1.5 times the frame without it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,6 +65,10 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     const std::filesystem::path folder = testing_support::MakeTempFolder();
     Minute best;
     Minute bestBot;
+    // Allocations are counted in every run without the bot, the worst shown: the first run is a
+    // fresh process's first level, the later ones find the routines' memory already grown.
+    long long mostAllocations = 0;
+    long long mostFramesThatAllocate = 0;
     for (auto _ : state) {
         std::string error;
         for (bool bot : {false, true}) {
@@ -71,6 +76,10 @@ void BM_BusyLevelFrame(benchmark::State& state) {
             if (!run) break;
             const Minute minute = Play(*run);
             run->Close();
+            if (!bot) {
+                mostAllocations = std::max(mostAllocations, minute.allocations);
+                mostFramesThatAllocate = std::max(mostFramesThatAllocate, minute.framesThatAllocate);
+            }
             Minute& kept = bot ? bestBot : best;
             if (kept.frames == 0 || minute.frameMicroseconds < kept.frameMicroseconds) kept = minute;
         }
@@ -81,8 +90,9 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     }
     state.counters["frame_us"] = best.frameMicroseconds;
     state.counters["goal_us"] = kFrameGoalMicroseconds;
-    state.counters["allocs_per_frame"] = static_cast<double>(best.allocations) / std::max(best.frames, 1);
-    state.counters["frames_allocating"] = static_cast<double>(best.framesThatAllocate);
+    state.counters["allocs_per_frame"] = static_cast<double>(mostAllocations) / std::max(best.frames, 1);
+    state.counters["allocs_goal"] = 0;
+    state.counters["frames_allocating"] = static_cast<double>(mostFramesThatAllocate);
     state.counters["frames"] = best.frames;
     state.counters["bot_frame_us"] = bestBot.frameMicroseconds;
     state.counters["bot_ratio"] = bestBot.frameMicroseconds / best.frameMicroseconds;
