@@ -1,7 +1,8 @@
 // The headless frame of the busiest level, group 3 level 14, in its steady state: the birds all
 // up, the countdown running. Without the player bot, beside the goal of 15 µs a frame, with the
-// allocations the frames make (every operator new on any thread, in the minute after ten seconds
-// of warm-up; goal 0); with the bot, beside the goal of 1.5 times the frame without it.
+// allocations the frames make (every operator new on the frame's thread in the minute after ten
+// seconds of warm-up, goal 0; the background threads' in the same minute beside them); with the
+// bot, beside the goal of 1.5 times the frame without it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,8 +32,9 @@ constexpr double kBotGoalRatio = 1.5;
 
 struct Minute {
     double frameMicroseconds = 0.0;
-    long long allocations = 0;
+    long long allocations = 0;  // the frame's thread's
     long long framesThatAllocate = 0;
+    long long otherThreadsAllocations = 0;  // the store's and the services' background threads
     int frames = 0;
 };
 
@@ -47,15 +49,17 @@ std::unique_ptr<birds_test::BusyLevel> Open(const std::filesystem::path& folder,
 Minute Play(birds_test::BusyLevel& run) {
     for (int i = 0; i < kWarmUpFrames && !run.finished(); ++i) run.Step();
     Minute minute;
-    const long long startAllocations = bench_support::AllocationCount();
+    const long long startAllocations = bench_support::AllocationCountOnThisThread();
+    const long long startAll = bench_support::AllocationCount();
     const double start = ThreadMicroseconds();
     for (; minute.frames < kTimedFrames && !run.finished(); ++minute.frames) {
-        const long long before = bench_support::AllocationCount();
+        const long long before = bench_support::AllocationCountOnThisThread();
         run.Step();
-        if (bench_support::AllocationCount() != before) ++minute.framesThatAllocate;
+        if (bench_support::AllocationCountOnThisThread() != before) ++minute.framesThatAllocate;
     }
     const double end = ThreadMicroseconds();
-    minute.allocations = bench_support::AllocationCount() - startAllocations;
+    minute.allocations = bench_support::AllocationCountOnThisThread() - startAllocations;
+    minute.otherThreadsAllocations = bench_support::AllocationCount() - startAll - minute.allocations;
     minute.frameMicroseconds = (end - start) / std::max(minute.frames, 1);
     return minute;
 }
@@ -69,6 +73,7 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     // fresh process's first level, the later ones find the routines' memory already grown.
     long long mostAllocations = 0;
     long long mostFramesThatAllocate = 0;
+    long long mostOtherThreads = 0;
     for (auto _ : state) {
         std::string error;
         for (bool bot : {false, true}) {
@@ -79,6 +84,7 @@ void BM_BusyLevelFrame(benchmark::State& state) {
             if (!bot) {
                 mostAllocations = std::max(mostAllocations, minute.allocations);
                 mostFramesThatAllocate = std::max(mostFramesThatAllocate, minute.framesThatAllocate);
+                mostOtherThreads = std::max(mostOtherThreads, minute.otherThreadsAllocations);
             }
             Minute& kept = bot ? bestBot : best;
             if (kept.frames == 0 || minute.frameMicroseconds < kept.frameMicroseconds) kept = minute;
@@ -93,6 +99,7 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(mostAllocations) / std::max(best.frames, 1);
     state.counters["allocs_goal"] = 0;
     state.counters["frames_allocating"] = static_cast<double>(mostFramesThatAllocate);
+    state.counters["other_threads_allocs"] = static_cast<double>(mostOtherThreads);
     state.counters["frames"] = best.frames;
     state.counters["bot_frame_us"] = bestBot.frameMicroseconds;
     state.counters["bot_ratio"] = bestBot.frameMicroseconds / best.frameMicroseconds;

@@ -75,6 +75,7 @@ private:
     double nextFetch_ = 0;
     long long lastMessage_ = 0;
     unsigned long post_ = 0;
+    std::string form_;  // the fetch's form, built in the same room every minute
 };
 
 }  // namespace engine::sdk
