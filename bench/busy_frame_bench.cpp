@@ -13,6 +13,7 @@
 #include "birds/busy_level_run.h"
 #include "game/player_bot.h"
 #include "platform/core/log.h"
+#include "platform/sdk/metrix.h"
 #include "support/temp_store.h"
 
 namespace {
@@ -108,7 +109,35 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     engine::Debug::SetQuiet(false);
 }
 
+// The same minute without the bot for a player with an analytics event waiting and the game
+// server away: the upload is tried, and fails, every 30 s. Allocations only, the worst run.
+void BM_BusyLevelAnalyticsWaiting(benchmark::State& state) {
+    engine::Debug::SetQuiet(true);
+    const std::filesystem::path folder = testing_support::MakeTempFolder();
+    Minute worst;
+    for (auto _ : state) {
+        std::string error;
+        std::unique_ptr<birds_test::BusyLevel> run = Open(folder / "data", false, &error);
+        if (!run) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        engine::sdk::Metrix::Current().newEvent("ClickOnCrowLevel");
+        const Minute minute = Play(*run);
+        run->Close();
+        if (minute.allocations >= worst.allocations) worst = minute;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(worst.allocations) / std::max(worst.frames, 1);
+    state.counters["allocs_goal"] = 0;
+    state.counters["frames_allocating"] = static_cast<double>(worst.framesThatAllocate);
+    state.counters["other_threads_allocs"] = static_cast<double>(worst.otherThreadsAllocations);
+    state.counters["frames"] = worst.frames;
+    std::filesystem::remove_all(folder);
+    engine::Debug::SetQuiet(false);
+}
+
 }  // namespace
 
 // The quickest of three runs of each: the machine may be shared.
 BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BusyLevelAnalyticsWaiting)->Unit(benchmark::kMillisecond)->Iterations(2);

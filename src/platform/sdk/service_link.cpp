@@ -11,9 +11,19 @@
 
 namespace engine::sdk {
 
+namespace {
+
+// A service's address, and a form of a few dozen analytics events.
+constexpr size_t kUrlRoom = 256;
+constexpr size_t kFormRoom = 8 * 1024;
+
+}  // namespace
+
 ServiceLink::ServiceLink() {
     // Room for a few posts answered in one frame, and for an answer of a few lines or an error.
     finished_.reserve(4);
+    request_.url.reserve(kUrlRoom);
+    request_.body.reserve(kFormRoom);
     answer_.body.reserve(CURL_ERROR_SIZE);
     answer_.error.reserve(CURL_ERROR_SIZE);
 }
