@@ -92,6 +92,7 @@ void ServiceLink::Cancel(unsigned long id) {
 }
 
 void ServiceLink::Poll() {
+    if (posts_.empty()) return;
     // The kept lists and answer are lent to this poll and given back at its end; a callback that
     // polls again gets fresh ones.
     struct Lent {
