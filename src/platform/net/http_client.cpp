@@ -63,6 +63,8 @@ const char* Name(TransferFault fault) {
 // Room for a service's form, an answer of a few lines and curl's longest error text, made once.
 constexpr std::size_t kTextRoom = CURL_ERROR_SIZE;
 constexpr std::size_t kKeptTransfers = 16;
+// A transfer that took a large answer (a leaderboard page) goes back to the heap, not the spares.
+constexpr std::size_t kMostKeptRoom = 64 * 1024;
 
 struct HttpClient::Spares {
     std::vector<HttpTransfer*> kept;
@@ -75,7 +77,9 @@ struct HttpClient::Spares {
 struct HttpClient::Recycle {
     std::weak_ptr<Spares> spares;
     void operator()(HttpTransfer* transfer) const noexcept {
-        if (const std::shared_ptr<Spares> kept = spares.lock(); kept && kept->kept.size() < kKeptTransfers) {
+        const std::size_t room = transfer->sendBody_.capacity() + transfer->body_.capacity() + transfer->error_.capacity();
+        if (const std::shared_ptr<Spares> kept = spares.lock();
+            kept && kept->kept.size() < kKeptTransfers && room <= kMostKeptRoom) {
             kept->kept.push_back(transfer);
             return;
         }

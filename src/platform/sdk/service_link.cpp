@@ -16,6 +16,7 @@ namespace {
 // A service's address, and a form of a few dozen analytics events.
 constexpr size_t kUrlRoom = 256;
 constexpr size_t kFormRoom = 8 * 1024;
+constexpr size_t kMostKeptAnswer = 64 * 1024;
 
 }  // namespace
 
@@ -105,6 +106,11 @@ void ServiceLink::Poll() {
         }
         ~Lent() {
             finished.clear();
+            // A large answer's room is not kept: the services' answers are a few lines.
+            if (answer.body.capacity() > kMostKeptAnswer) {
+                answer.body.clear();
+                answer.body.shrink_to_fit();
+            }
             if (finished.capacity() >= link.finished_.capacity()) finished.swap(link.finished_);
             if (answer.body.capacity() >= link.answer_.body.capacity()) std::swap(answer, link.answer_);
         }
