@@ -94,6 +94,12 @@ void Firebase::OnFrameBegin() {
     }
 }
 
+bool Firebase::MayHoldMessages(std::string_view answer) {
+    // A message is taken only with an "id" member; without a backslash that name can only be
+    // written as it stands, so an answer holding neither has no message for the game.
+    return answer.find("\"id\"") != std::string_view::npos || answer.find('\\') != std::string_view::npos;
+}
+
 void Firebase::Fetch() {
     char after[24];
     const auto written = std::to_chars(after, after + sizeof(after), lastMessage_);
@@ -104,7 +110,7 @@ void Firebase::Fetch() {
     post_ = ServiceLink::Current().Post(pushUrl, form_, [this](const LinkAnswer& answer) {
         post_ = 0;
         // Only a server's answer is read: a failed fetch waits for the next minute.
-        if (answer.status != 200) return;
+        if (answer.status != 200 || !MayHoldMessages(answer.body)) return;
         std::optional<Json> reply = ParseJson(answer.body);
         const Json* messages = reply ? Member(*reply, "messages") : nullptr;
         if (!messages || !messages->is_array()) return;

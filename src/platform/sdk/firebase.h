@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
     void JoinCheck();
 
     void OnFrameBegin() override;
+
+    // Whether a fetch's answer can hold a message at all; the common answer with none is then
+    // not parsed, which would allocate every minute.
+    static bool MayHoldMessages(std::string_view answer);
 
 private:
     void Fetch();
