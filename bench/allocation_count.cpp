@@ -9,15 +9,21 @@
 namespace {
 
 std::atomic<long long> allocations{0};
+thread_local long long thisThreadsAllocations = 0;
+
+void Count() {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++thisThreadsAllocations;
+}
 
 void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     const std::size_t alignment = static_cast<std::size_t>(align);
     // aligned_alloc wants a size that is a multiple of the alignment.
     const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
@@ -30,6 +36,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 namespace bench_support {
 
 long long AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+long long AllocationCountOnThisThread() { return thisThreadsAllocations; }
 
 }  // namespace bench_support
 

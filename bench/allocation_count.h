@@ -6,5 +6,7 @@ namespace bench_support {
 
 // Allocations made through operator new since the program started.
 long long AllocationCount();
+// Those made on the calling thread only: a frame's own, without the background threads'.
+long long AllocationCountOnThisThread();
 
 }  // namespace bench_support

@@ -4,10 +4,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/routine_memory.h"
 
 namespace engine {
 
@@ -58,7 +60,56 @@ const char* Name(TransferFault fault) {
     return "transport failure";
 }
 
+// Room for a service's form, an answer of a few lines and curl's longest error text, made once.
+constexpr std::size_t kTextRoom = CURL_ERROR_SIZE;
+constexpr std::size_t kKeptTransfers = 16;
+// A transfer that took a large answer (a leaderboard page) goes back to the heap, not the spares.
+constexpr std::size_t kMostKeptRoom = 64 * 1024;
+
+struct HttpClient::Spares {
+    std::vector<HttpTransfer*> kept;
+    Spares() { kept.reserve(kKeptTransfers); }
+    ~Spares() {
+        for (HttpTransfer* transfer : kept) delete transfer;
+    }
+};
+
+struct HttpClient::Recycle {
+    std::weak_ptr<Spares> spares;
+    void operator()(HttpTransfer* transfer) const noexcept {
+        const std::size_t room = transfer->sendBody_.capacity() + transfer->body_.capacity() + transfer->error_.capacity();
+        if (const std::shared_ptr<Spares> kept = spares.lock();
+            kept && kept->kept.size() < kKeptTransfers && room <= kMostKeptRoom) {
+            kept->kept.push_back(transfer);
+            return;
+        }
+        delete transfer;
+    }
+};
+
+HttpTransfer::HttpTransfer() {
+    sendBody_.reserve(kTextRoom);
+    body_.reserve(kTextRoom);
+    error_.reserve(kTextRoom);
+}
+
 HttpTransfer::~HttpTransfer() = default;
+
+void HttpTransfer::Reset() {
+    client_ = nullptr;
+    easy_ = nullptr;
+    headers_ = nullptr;
+    sendBody_.clear();
+    body_.clear();
+    error_.clear();
+    std::memset(errorBuffer_, 0, sizeof(errorBuffer_));
+    responseCode_ = 0;
+    fault_ = TransferFault::None;
+    done_ = false;
+    cancelled_ = false;
+    tooLarge_ = false;
+    started_ = false;
+}
 
 void HttpTransfer::Cancel() {
     if (done_) return;
@@ -70,7 +121,7 @@ void HttpTransfer::Cancel() {
     }
 }
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient() : spares_(std::make_shared<Spares>()) {
     GlobalInit();
     multi_ = curl_multi_init();
 }
@@ -82,8 +133,21 @@ HttpClient::~HttpClient() {
 
 HttpClient& HttpClient::Current() { return Engine::Current().System<HttpClient>(); }
 
+std::shared_ptr<HttpTransfer> HttpClient::NewTransfer() {
+    HttpTransfer* transfer = nullptr;
+    if (!spares_->kept.empty()) {
+        transfer = spares_->kept.back();
+        spares_->kept.pop_back();
+        transfer->Reset();
+    } else {
+        transfer = new HttpTransfer();
+    }
+    // The shared count comes from the routines' reused blocks too.
+    return std::shared_ptr<HttpTransfer>(transfer, Recycle{spares_}, routine_memory::Allocator<HttpTransfer>());
+}
+
 std::shared_ptr<HttpTransfer> HttpClient::Send(const HttpRequest& request) {
-    std::shared_ptr<HttpTransfer> transfer(new HttpTransfer());
+    std::shared_ptr<HttpTransfer> transfer = NewTransfer();
     const bool post = request.method == "POST";
     CURL* easy = (post || request.method == "GET") && multi_ ? curl_easy_init() : nullptr;
     if (!easy) {
@@ -107,7 +171,8 @@ std::shared_ptr<HttpTransfer> HttpClient::Send(const HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     if (post) {
         transfer->sendBody_ = request.body;
-        curl_slist* headers = curl_slist_append(nullptr, ("Content-Type: " + request.contentType).c_str());
+        header_.assign("Content-Type: ").append(request.contentType);
+        curl_slist* headers = curl_slist_append(nullptr, header_.c_str());
         // No "Expect: 100-continue" round trip before larger forms.
         headers = curl_slist_append(headers, "Expect:");
         transfer->headers_ = headers;

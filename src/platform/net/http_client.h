@@ -58,7 +58,9 @@ public:
 
 private:
     friend class HttpClient;
-    HttpTransfer() = default;
+    HttpTransfer();
+    // Back to the state of a new transfer, keeping the room its texts had.
+    void Reset();
 
     HttpClient* client_ = nullptr;
     void* easy_ = nullptr;  // the curl easy handle while in flight
@@ -106,13 +108,22 @@ public:
 
 private:
     friend class HttpTransfer;
+    // Ended transfers nobody holds any more, kept for the next exchanges: a service that asks
+    // its server every minute then makes no new one. Shared with the transfers' deleters, which
+    // may outlive the client.
+    struct Spares;
+    struct Recycle;
+
     void Remove(HttpTransfer& transfer, bool cancelled);
     void Finish(HttpTransfer& transfer, int curlCode);
+    std::shared_ptr<HttpTransfer> NewTransfer();
 
     void StartWaiting();
 
     void* multi_ = nullptr;
     std::vector<std::shared_ptr<HttpTransfer>> transfers_;  // in the order they were sent
+    std::shared_ptr<Spares> spares_;
+    std::string header_;  // the content type's header line, built here for each post
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // EventStore: the analytics events on disk, capped, oldest dropped first.
 #include "platform/sdk/event_store.h"
 
+#include <string_view>
+
 #include <sqlite3.h>
 
 #include "platform/core/log.h"
@@ -96,15 +98,32 @@ void EventStore::Add(const StoredEvent& event) {
 
 std::vector<StoredEvent> EventStore::Oldest(int most) const {
     std::vector<StoredEvent> events;
-    if (!db_) return events;
-    Statement select(db_, "SELECT id, uid, name, session, at FROM events ORDER BY id LIMIT ?");
-    if (!select.ok()) return events;
-    select.Int(1, most);
-    while (select.Step()) {
-        events.push_back({sqlite3_column_int64(select.stmt, 0), select.TextAt(1), select.TextAt(2),
-                          sqlite3_column_int64(select.stmt, 3), sqlite3_column_int64(select.stmt, 4)});
-    }
+    events.resize(Oldest(most, events));
     return events;
+}
+
+size_t EventStore::Oldest(int most, std::vector<StoredEvent>& into) const {
+    size_t count = 0;
+    if (db_) {
+        Statement select(db_, "SELECT id, uid, name, session, at FROM events ORDER BY id LIMIT ?");
+        if (select.ok()) {
+            select.Int(1, most);
+            auto text = [&select](int i) {
+                const unsigned char* value = sqlite3_column_text(select.stmt, i);
+                return value ? std::string_view(reinterpret_cast<const char*>(value)) : std::string_view();
+            };
+            while (select.Step()) {
+                if (count == into.size()) into.emplace_back();
+                StoredEvent& event = into[count++];
+                event.id = sqlite3_column_int64(select.stmt, 0);
+                event.uid.assign(text(1));
+                event.name.assign(text(2));
+                event.session = sqlite3_column_int64(select.stmt, 3);
+                event.atMs = sqlite3_column_int64(select.stmt, 4);
+            }
+        }
+    }
+    return count;
 }
 
 void EventStore::RemoveUpTo(std::int64_t id) {

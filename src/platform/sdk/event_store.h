@@ -34,6 +34,9 @@ public:
     void Add(const StoredEvent& event);
     // The oldest events, at most `most`.
     std::vector<StoredEvent> Oldest(int most) const;
+    // The same into the first entries of a list the caller keeps (grown when short; entries
+    // past those read stay as they were, so their room is kept): how many were read.
+    size_t Oldest(int most, std::vector<StoredEvent>& into) const;
     // Removes the events up to and including the id (after their upload).
     void RemoveUpTo(std::int64_t id);
     int Count() const;
