@@ -146,9 +146,11 @@ double ScratchPostgres::CpuSeconds() const {
     fields >> state >> parent;
     if (pid != postmaster && parent != postmaster) continue;
     for (int i = 0; i < 9; ++i) fields >> skip;
-    long user = 0, system = 0;
-    fields >> user >> system;
+    // The postmaster's own count also holds what its ended processes used, so the sum only grows.
+    long user = 0, system = 0, endedUser = 0, endedSystem = 0;
+    fields >> user >> system >> endedUser >> endedSystem;
     seconds += static_cast<double>(user + system) / tick;
+    if (pid == postmaster) seconds += static_cast<double>(endedUser + endedSystem) / tick;
   }
   ::closedir(proc);
   return seconds;
