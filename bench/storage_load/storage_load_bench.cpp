@@ -4,7 +4,8 @@
 // defaults), in one run: seed the accounts with progress in bulk (COPY for PostgreSQL), then drive
 // the server on 127.0.0.1 at 64 connections with TopScore pages 1 to 10, levelScores, setScore and
 // a mix of them, beside the trivial endpoint's ceiling (the two taking turns in short rounds, so the
-// machine's other load falls on both alike). Every run is bounded in requests and time.
+// machine's other load falls on both alike), and where each request's processor time went (load
+// generator, server, PostgreSQL). Every run is bounded in requests and time.
 //
 //     featherfall_storage_bench            the side-by-side figures (make bench)
 //     featherfall_storage_bench --soak     a steady mixed load on PostgreSQL for ten minutes, in
