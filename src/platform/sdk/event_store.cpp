@@ -75,6 +75,8 @@ bool EventStore::Open(const std::string& file) {
         db_ = nullptr;
         return false;
     }
+    // Made as the game starts, not at the first upload in the middle of a level.
+    PrepareOldest();
     return true;
 }
 
@@ -106,6 +108,11 @@ void EventStore::Add(const StoredEvent& event) {
     Exec("COMMIT");
 }
 
+void EventStore::PrepareOldest() const {
+    sqlite3_prepare_v3(db_, "SELECT id, uid, name, session, at FROM events ORDER BY id LIMIT ?", -1,
+                       SQLITE_PREPARE_PERSISTENT, &oldest_, nullptr);
+}
+
 std::vector<StoredEvent> EventStore::Oldest(int most) const {
     std::vector<StoredEvent> events;
     events.resize(Oldest(most, events));
@@ -114,10 +121,7 @@ std::vector<StoredEvent> EventStore::Oldest(int most) const {
 
 size_t EventStore::Oldest(int most, std::vector<StoredEvent>& into) const {
     size_t count = 0;
-    if (db_ && !oldest_) {
-        sqlite3_prepare_v3(db_, "SELECT id, uid, name, session, at FROM events ORDER BY id LIMIT ?", -1,
-                           SQLITE_PREPARE_PERSISTENT, &oldest_, nullptr);
-    }
+    if (db_ && !oldest_) PrepareOldest();
     if (oldest_) {
         sqlite3_stmt* select = oldest_;
         sqlite3_bind_int64(select, 1, most);

@@ -50,6 +50,7 @@ private:
     void Exec(const char* sql);
     bool Open(const std::string& file);
     void Close();
+    void PrepareOldest() const;
     sqlite3* db_ = nullptr;
     // The upload's read, asked every few seconds while the game runs: prepared once and kept.
     mutable sqlite3_stmt* oldest_ = nullptr;
