@@ -14,6 +14,8 @@ void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* __libc_valloc(std::size_t size);
+void* __libc_pvalloc(std::size_t size);
 }
 
 namespace {
@@ -71,6 +73,23 @@ void* memalign(std::size_t alignment, std::size_t size) {
 void* aligned_alloc(std::size_t alignment, std::size_t size) {
     CountC();
     return __libc_memalign(alignment, size);
+}
+void* reallocarray(void* p, std::size_t count, std::size_t size) {
+    std::size_t bytes = 0;
+    if (__builtin_mul_overflow(count, size, &bytes)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    CountC();
+    return __libc_realloc(p, bytes);
+}
+void* valloc(std::size_t size) {
+    CountC();
+    return __libc_valloc(size);
+}
+void* pvalloc(std::size_t size) {
+    CountC();
+    return __libc_pvalloc(size);
 }
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
     // The C library's own checks: a power of two that is a multiple of a pointer's size.

@@ -11,8 +11,8 @@ long long AllocationCount();
 // Those made on the calling thread only: a frame's own, without the background threads'.
 long long AllocationCountOnThisThread();
 
-// Allocations made through malloc, calloc, realloc, posix_memalign, aligned_alloc and memalign by
-// anything but operator new, since the program started.
+// Allocations made through malloc, calloc, realloc, reallocarray, posix_memalign, aligned_alloc,
+// memalign, valloc and pvalloc by anything but operator new, since the program started.
 long long CAllocationCount();
 // Those made on the calling thread only.
 long long CAllocationCountOnThisThread();
