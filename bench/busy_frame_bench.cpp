@@ -1,8 +1,9 @@
 // The headless frame of the busiest level, group 3 level 14, in its steady state: the birds all
 // up, the countdown running. Without the player bot, beside the goal of 15 µs a frame, with the
 // allocations the frames make (every operator new on the frame's thread in the minute after ten
-// seconds of warm-up, goal 0; the background threads' in the same minute beside them); with the
-// bot, beside the goal of 1.5 times the frame without it.
+// seconds of warm-up, goal 0; beside it the C libraries' malloc family on the same thread, goal 0;
+// the background threads' in the same minute beside them); with the bot, beside the goal of 1.5
+// times the frame without it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,9 +34,11 @@ constexpr double kBotGoalRatio = 1.5;
 
 struct Minute {
     double frameMicroseconds = 0.0;
-    long long allocations = 0;  // the frame's thread's
-    long long framesThatAllocate = 0;
+    long long allocations = 0;  // the frame's thread's operator new
+    long long cAllocations = 0;  // the frame's thread's malloc family, operator new apart
+    long long framesThatAllocate = 0;  // either kind
     long long otherThreadsAllocations = 0;  // the store's and the services' background threads
+    long long otherThreadsCAllocations = 0;
     int frames = 0;
 };
 
@@ -52,15 +55,22 @@ Minute Play(birds_test::BusyLevel& run) {
     Minute minute;
     const long long startAllocations = bench_support::AllocationCountOnThisThread();
     const long long startAll = bench_support::AllocationCount();
+    const long long startCAllocations = bench_support::CAllocationCountOnThisThread();
+    const long long startCAll = bench_support::CAllocationCount();
     const double start = ThreadMicroseconds();
     for (; minute.frames < kTimedFrames && !run.finished(); ++minute.frames) {
         const long long before = bench_support::AllocationCountOnThisThread();
+        const long long cBefore = bench_support::CAllocationCountOnThisThread();
         run.Step();
-        if (bench_support::AllocationCountOnThisThread() != before) ++minute.framesThatAllocate;
+        if (bench_support::AllocationCountOnThisThread() != before ||
+            bench_support::CAllocationCountOnThisThread() != cBefore)
+            ++minute.framesThatAllocate;
     }
     const double end = ThreadMicroseconds();
     minute.allocations = bench_support::AllocationCountOnThisThread() - startAllocations;
     minute.otherThreadsAllocations = bench_support::AllocationCount() - startAll - minute.allocations;
+    minute.cAllocations = bench_support::CAllocationCountOnThisThread() - startCAllocations;
+    minute.otherThreadsCAllocations = bench_support::CAllocationCount() - startCAll - minute.cAllocations;
     minute.frameMicroseconds = (end - start) / std::max(minute.frames, 1);
     return minute;
 }
@@ -73,8 +83,10 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     // Allocations are counted in every run without the bot, the worst shown: the first run is a
     // fresh process's first level, the later ones find the routines' memory already grown.
     long long mostAllocations = 0;
+    long long mostCAllocations = 0;
     long long mostFramesThatAllocate = 0;
     long long mostOtherThreads = 0;
+    long long mostOtherThreadsC = 0;
     for (auto _ : state) {
         std::string error;
         for (bool bot : {false, true}) {
@@ -84,8 +96,10 @@ void BM_BusyLevelFrame(benchmark::State& state) {
             run->Close();
             if (!bot) {
                 mostAllocations = std::max(mostAllocations, minute.allocations);
+                mostCAllocations = std::max(mostCAllocations, minute.cAllocations);
                 mostFramesThatAllocate = std::max(mostFramesThatAllocate, minute.framesThatAllocate);
                 mostOtherThreads = std::max(mostOtherThreads, minute.otherThreadsAllocations);
+                mostOtherThreadsC = std::max(mostOtherThreadsC, minute.otherThreadsCAllocations);
             }
             Minute& kept = bot ? bestBot : best;
             if (kept.frames == 0 || minute.frameMicroseconds < kept.frameMicroseconds) kept = minute;
@@ -98,9 +112,11 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     state.counters["frame_us"] = best.frameMicroseconds;
     state.counters["goal_us"] = kFrameGoalMicroseconds;
     state.counters["allocs_per_frame"] = static_cast<double>(mostAllocations) / std::max(best.frames, 1);
+    state.counters["c_allocs_per_frame"] = static_cast<double>(mostCAllocations) / std::max(best.frames, 1);
     state.counters["allocs_goal"] = 0;
     state.counters["frames_allocating"] = static_cast<double>(mostFramesThatAllocate);
     state.counters["other_threads_allocs"] = static_cast<double>(mostOtherThreads);
+    state.counters["other_threads_c_allocs"] = static_cast<double>(mostOtherThreadsC);
     state.counters["frames"] = best.frames;
     state.counters["bot_frame_us"] = bestBot.frameMicroseconds;
     state.counters["bot_ratio"] = bestBot.frameMicroseconds / best.frameMicroseconds;
@@ -125,12 +141,14 @@ void BM_BusyLevelAnalyticsWaiting(benchmark::State& state) {
         engine::sdk::Metrix::Current().newEvent("ClickOnCrowLevel");
         const Minute minute = Play(*run);
         run->Close();
-        if (minute.allocations >= worst.allocations) worst = minute;
+        if (minute.allocations + minute.cAllocations >= worst.allocations + worst.cAllocations) worst = minute;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(worst.allocations) / std::max(worst.frames, 1);
+    state.counters["c_allocs_per_frame"] = static_cast<double>(worst.cAllocations) / std::max(worst.frames, 1);
     state.counters["allocs_goal"] = 0;
     state.counters["frames_allocating"] = static_cast<double>(worst.framesThatAllocate);
     state.counters["other_threads_allocs"] = static_cast<double>(worst.otherThreadsAllocations);
+    state.counters["other_threads_c_allocs"] = static_cast<double>(worst.otherThreadsCAllocations);
     state.counters["frames"] = worst.frames;
     std::filesystem::remove_all(folder);
     engine::Debug::SetQuiet(false);

@@ -1,6 +1,7 @@
-// The HTTP client keeps ended transfers for its next exchanges: whatever the last one ended
-// with (a long answer, a failure, a cancel), the next starts clean, and a transfer still held
-// by its starter is never handed to another exchange.
+// The HTTP client keeps ended transfers and their curl handles for its next exchanges: whatever
+// the last one ended with (a long answer, a failure, a cancel), the next starts clean, a handle
+// that posted carries nothing into a get, and a transfer still held by its starter is never
+// handed to another exchange.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -72,6 +73,38 @@ TEST(HttpTransferReuse, TheNextExchangeStartsCleanWhateverTheLastEndedWith) {
         EXPECT_EQ(next->error(), "");
         EXPECT_EQ(next->responseCode(), 201);
         EXPECT_EQ(next->body(), "got b");
+    }
+}
+
+TEST(HttpTransferReuse, AGetAfterPostsSendsNoFormAndEachPostItsOwn) {
+    LocalServer server;
+    server.Answer("/echo", [](const server_tests::ReceivedRequest& request) {
+        return Answer{200, request.method + " " + request.body};
+    });
+    engine::HttpClient client;
+    engine::HttpRequest get;
+    get.method = "GET";
+    get.url = server.origin() + "/echo";
+    get.connectTimeoutMs = 2000;
+    get.totalTimeoutMs = 5000;
+    engine::HttpRequest json = Post(server.origin() + "/echo", "{}");
+    json.contentType = "application/json";
+    const struct {
+        engine::HttpRequest request;
+        const char* answer;
+    } steps[] = {
+        {Post(server.origin() + "/echo", "a=1"), "POST a=1"},
+        {get, "GET "},
+        {json, "POST {}"},
+        {Post(server.origin() + "/echo", "b=2"), "POST b=2"},
+        {get, "GET "},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.answer);
+        std::shared_ptr<engine::HttpTransfer> transfer = client.Send(step.request);
+        ASSERT_TRUE(RunToEnd(client, *transfer));
+        EXPECT_EQ(transfer->fault(), engine::TransferFault::None);
+        EXPECT_EQ(transfer->body(), step.answer);
     }
 }
 

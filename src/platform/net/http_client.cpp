@@ -98,7 +98,6 @@ HttpTransfer::~HttpTransfer() = default;
 void HttpTransfer::Reset() {
     client_ = nullptr;
     easy_ = nullptr;
-    headers_ = nullptr;
     sendBody_.clear();
     body_.clear();
     error_.clear();
@@ -124,11 +123,33 @@ void HttpTransfer::Cancel() {
 HttpClient::HttpClient() : spares_(std::make_shared<Spares>()) {
     GlobalInit();
     multi_ = curl_multi_init();
+    spareEasy_.reserve(kKeptTransfers);
 }
 
 HttpClient::~HttpClient() {
     CancelAll();
+    for (void* easy : spareEasy_) curl_easy_cleanup(static_cast<CURL*>(easy));
+    for (const auto& [type, headers] : headerLists_) curl_slist_free_all(static_cast<curl_slist*>(headers));
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void* HttpClient::HeadersFor(const std::string& contentType) {
+    for (const auto& [type, headers] : headerLists_) {
+        if (type == contentType) return headers;
+    }
+    header_.assign("Content-Type: ").append(contentType);
+    curl_slist* headers = curl_slist_append(nullptr, header_.c_str());
+    // No "Expect: 100-continue" round trip before larger forms.
+    if (headers) {
+        curl_slist* both = curl_slist_append(headers, "Expect:");
+        if (!both) {
+            curl_slist_free_all(headers);
+            return nullptr;
+        }
+        headers = both;
+        headerLists_.emplace_back(contentType, headers);
+    }
+    return headers;
 }
 
 HttpClient& HttpClient::Current() { return Engine::Current().System<HttpClient>(); }
@@ -149,7 +170,15 @@ std::shared_ptr<HttpTransfer> HttpClient::NewTransfer() {
 std::shared_ptr<HttpTransfer> HttpClient::Send(const HttpRequest& request) {
     std::shared_ptr<HttpTransfer> transfer = NewTransfer();
     const bool post = request.method == "POST";
-    CURL* easy = (post || request.method == "GET") && multi_ ? curl_easy_init() : nullptr;
+    CURL* easy = nullptr;
+    if ((post || request.method == "GET") && multi_) {
+        if (!spareEasy_.empty()) {
+            easy = static_cast<CURL*>(spareEasy_.back());
+            spareEasy_.pop_back();
+        } else {
+            easy = curl_easy_init();
+        }
+    }
     if (!easy) {
         transfer->done_ = true;
         transfer->fault_ = TransferFault::Refused;
@@ -171,12 +200,7 @@ std::shared_ptr<HttpTransfer> HttpClient::Send(const HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     if (post) {
         transfer->sendBody_ = request.body;
-        header_.assign("Content-Type: ").append(request.contentType);
-        curl_slist* headers = curl_slist_append(nullptr, header_.c_str());
-        // No "Expect: 100-continue" round trip before larger forms.
-        headers = curl_slist_append(headers, "Expect:");
-        transfer->headers_ = headers;
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(HeadersFor(request.contentType)));
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->sendBody_.c_str());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->sendBody_.size()));
@@ -246,12 +270,15 @@ void HttpClient::Remove(HttpTransfer& transfer, bool cancelled) {
     if (transfer.easy_) {
         auto* easy = static_cast<CURL*>(transfer.easy_);
         if (transfer.started_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
-        curl_easy_cleanup(easy);
+        // Every option goes back to curl's default; the handle keeps only its room (it holds no
+        // cookies: none are ever asked for). Connections stay in the multi handle's cache.
+        if (spareEasy_.size() < kKeptTransfers) {
+            curl_easy_reset(easy);
+            spareEasy_.push_back(easy);
+        } else {
+            curl_easy_cleanup(easy);
+        }
         transfer.easy_ = nullptr;
-    }
-    if (transfer.headers_) {
-        curl_slist_free_all(static_cast<curl_slist*>(transfer.headers_));
-        transfer.headers_ = nullptr;
     }
     transfer.client_ = nullptr;
     transfer.done_ = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine::sdk {
 
@@ -48,7 +49,11 @@ public:
 private:
     void Exec(const char* sql);
     bool Open(const std::string& file);
+    void Close();
+    void PrepareOldest() const;
     sqlite3* db_ = nullptr;
+    // The upload's read, asked every few seconds while the game runs: prepared once and kept.
+    mutable sqlite3_stmt* oldest_ = nullptr;
     int capacity_ = 1000;
 };
 
