@@ -8,6 +8,7 @@
 
 #include "desktop/imgui_gl3.h"
 #include "desktop/list_scrollbar.h"
+#include "desktop/shape_painter.h"
 #include "desktop/sprite_painter.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -122,9 +123,9 @@ void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale,
             const ImVec2 max(area.x + inset + (area.width - 2 * inset) * v, area.yMax() - inset);
             const ImVec4 color(std::clamp(2.0f - 2.0f * v, 0.0f, 1.0f) * 0.9f, std::clamp(2.0f * v, 0.0f, 1.0f) * 0.8f,
                                0.15f, 1.0f);
-            if (max.x > min.x) list.AddRectFilled(min, max, ImGui::ColorConvertFloat4ToU32(color), area.height * 0.5f);
+            if (max.x > min.x) FillRoundRect(list, min, max, ImGui::ColorConvertFloat4ToU32(color), area.height * 0.5f);
             if (slider->IsInteractable()) {
-                list.AddCircleFilled(ImVec2(max.x, (min.y + max.y) * 0.5f), area.height * 0.7f, IM_COL32(250, 250, 250, 255), 16);
+                FillCircle(list, ImVec2(max.x, (min.y + max.y) * 0.5f), area.height * 0.7f, IM_COL32(250, 250, 250, 255), 16);
             }
         } else if (const auto* input = dynamic_cast<const engine::InputField*>(component.get())) {
             if (input->isFocused()) field = input;
