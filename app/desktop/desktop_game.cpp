@@ -222,6 +222,10 @@ void DesktopGame::Render() {
         } else {
             backdrop_.DrawScenery(camera->worldToCameraMatrix(), camera->projectionMatrix());
         }
+        // The backdrop fills every pixel, the frame's largest piece of work for a software
+        // renderer: handed over now, it is drawn while the world and the UI are being put
+        // together instead of after them.
+        glFlush();
         world_.Draw(*camera, static_cast<int>(view.width), static_cast<int>(view.height));
         glViewport(0, 0, width, height);
         // Camera pixels count from the bottom; the UI's from the top.
