@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "platform/core/texture.h"
 
@@ -199,7 +200,10 @@ bool BackdropPass::Init(std::string* error) {
 
     gridTexture_ = NewSmoothTexture();
 
-    const std::vector<BackdropVertex> hills = BuildHills(kHillsRadius);
+    HillMesh mesh = BuildHills(kHillsRadius);
+    const std::vector<BackdropVertex>& hills = mesh.vertices;
+    hillRangeStart_ = std::move(mesh.rangeStart);
+    hillTreeStart_ = std::move(mesh.treeStart);
     glGenVertexArrays(1, &hillsVao_);
     glGenBuffers(1, &hillsVbo_);
     glBindVertexArray(hillsVao_);
@@ -296,6 +300,19 @@ bool BackdropPass::HillColumns(int* first, int* count) const {
     return true;
 }
 
+void BackdropPass::DrawColumns(const std::vector<int>& start, int first, int count) {
+    const int columns = static_cast<int>(start.size()) - 1;
+    if (columns <= 0 || count <= 0) return;
+    // The columns run round from -pi; a range across the seam is drawn in two.
+    first = ((first % columns) + columns) % columns;
+    const int before = std::min(count, columns - first);
+    auto draw = [&start](int from, int to) {
+        if (start[to] > start[from]) glDrawArrays(GL_TRIANGLES, start[from], start[to] - start[from]);
+    };
+    draw(first, first + before);
+    if (count > before) draw(0, count - before);
+}
+
 void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& projection) {
     // Only the turn of the view matters for what lies at the horizon.
     const glm::mat4 viewProjection = projection * glm::mat4(glm::mat3(worldToCamera));
@@ -320,11 +337,11 @@ void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& 
         hills_.Use();
         glUniformMatrix4fv(hills_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
         glBindVertexArray(hillsVao_);
-        // The columns run round from -pi; a range across the seam is drawn in two.
-        first = ((first % kHillColumns) + kHillColumns) % kHillColumns;
-        const int before = std::min(count, kHillColumns - first);
-        glDrawArrays(GL_TRIANGLES, first * kHillVerticesPerColumn, before * kHillVerticesPerColumn);
-        if (count > before) glDrawArrays(GL_TRIANGLES, 0, (count - before) * kHillVerticesPerColumn);
+        // The ranges' columns that hold the tree line's, then the trees.
+        const int rangeFirst = static_cast<int>(std::floor(static_cast<float>(first) / kRangeColumnsPerStep));
+        const int rangeEnd = static_cast<int>(std::ceil(static_cast<float>(first + count) / kRangeColumnsPerStep));
+        DrawColumns(hillRangeStart_, rangeFirst, std::min(rangeEnd - rangeFirst, kRangeColumns));
+        DrawColumns(hillTreeStart_, first, std::min(count, kHillColumns));
     }
     glBindVertexArray(0);
 }

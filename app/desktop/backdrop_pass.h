@@ -47,6 +47,9 @@ private:
     // their columns (false when none can).
     void ColorGrid(const glm::mat4& viewProjection, int viewportWidth, int viewportHeight);
     bool HillColumns(int* first, int* count) const;
+    // Columns [first, first + count) of a part of the hills, round the seam at -pi, by the
+    // part's table of where each column starts.
+    void DrawColumns(const std::vector<int>& start, int first, int count);
 
     GlProgram grid_;
     GlProgram hills_;
@@ -73,6 +76,8 @@ private:
 
     GLuint hillsVao_ = 0;
     GLuint hillsVbo_ = 0;
+    std::vector<int> hillRangeStart_;
+    std::vector<int> hillTreeStart_;
     static constexpr float kHillsRadius = 10.0f;
 
     const engine::Texture* uploaded_ = nullptr;
