@@ -29,24 +29,92 @@ float Rounding(float rounding, ImVec2 size, ImDrawFlags corners) {
     return rounding < 0.5f || corners == ImDrawFlags_RoundCornersNone ? 0.0f : rounding;
 }
 
-// One quad reaching `reach` pixels past the shape's half size; each corner followed by the
-// shape's size: half size, corner radius and line thickness (0: filled), and which corners
-// are round.
-void WriteShape(ImDrawList& list, ImVec2 center, ImVec2 half, float radius, float thickness, ImDrawFlags corners,
-                ImU32 color, float reach) {
-    const ImU32 round = IM_COL32((corners & ImDrawFlags_RoundCornersTopLeft) ? 255 : 0,
-                                 (corners & ImDrawFlags_RoundCornersTopRight) ? 255 : 0,
-                                 (corners & ImDrawFlags_RoundCornersBottomLeft) ? 255 : 0,
-                                 (corners & ImDrawFlags_RoundCornersBottomRight) ? 255 : 0);
+struct Shape {
+    ImVec2 center;
+    ImVec2 half;
+    float radius = 0.0f;
+    float thickness = 0.0f;  // 0: filled
+    ImDrawFlags corners = ImDrawFlags_RoundCornersAll;
+    ImU32 color = 0;
+};
+
+// A quad of the shape, by its corners' offsets from the shape's centre; each corner followed
+// by the shape's size: half size, corner radius and line thickness, and which corners are round.
+void WritePiece(ImDrawList& list, const Shape& shape, const ImVec2 (&offsets)[4]) {
+    const ImDrawFlags c = shape.corners;
+    const ImU32 round = IM_COL32((c & ImDrawFlags_RoundCornersTopLeft) ? 255 : 0, (c & ImDrawFlags_RoundCornersTopRight) ? 255 : 0,
+                                 (c & ImDrawFlags_RoundCornersBottomLeft) ? 255 : 0,
+                                 (c & ImDrawFlags_RoundCornersBottomRight) ? 255 : 0);
     list.PrimReserve(6, 8);
     const ImDrawIdx first = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
     for (const int corner : {0, 2, 4, 0, 4, 6}) list.PrimWriteIdx(static_cast<ImDrawIdx>(first + corner));
-    const float signs[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
-    for (const auto& s : signs) {
-        const ImVec2 offset(s[0] * (half.x + reach), s[1] * (half.y + reach));
-        list.PrimWriteVtx(ImVec2(center.x + offset.x, center.y + offset.y), ImVec2(offset.x + kShapeUvOffset, offset.y),
-                          color);
-        list.PrimWriteVtx(half, ImVec2(radius, thickness), round);
+    for (const ImVec2& offset : offsets) {
+        list.PrimWriteVtx(ImVec2(shape.center.x + offset.x, shape.center.y + offset.y),
+                          ImVec2(offset.x + kShapeUvOffset, offset.y), shape.color);
+        list.PrimWriteVtx(shape.half, ImVec2(shape.radius, shape.thickness), round);
+    }
+}
+
+// The box [x0, x1] x [y0, y1] around the centre.
+void WriteBox(ImDrawList& list, const Shape& shape, float x0, float y0, float x1, float y1) {
+    const ImVec2 offsets[4] = {ImVec2(x0, y0), ImVec2(x1, y0), ImVec2(x1, y1), ImVec2(x0, y1)};
+    WritePiece(list, shape, offsets);
+}
+
+// How far past its outline a shape's pixels reach: its edge's smoothing, and half its line.
+float Reach(const Shape& shape) { return shape.thickness * 0.5f + 1.0f; }
+
+void WriteWhole(ImDrawList& list, const Shape& shape) {
+    const float rx = shape.half.x + Reach(shape);
+    const float ry = shape.half.y + Reach(shape);
+    WriteBox(list, shape, -rx, -ry, rx, ry);
+}
+
+// A line round a rounded box: a square at each corner and a strip along each side between them,
+// so the pixels inside the line are not drawn at all.
+void WriteRoundedLine(ImDrawList& list, const Shape& shape) {
+    const float reach = Reach(shape);
+    const float rx = shape.half.x + reach;
+    const float ry = shape.half.y + reach;
+    const float corner = shape.radius + 2.0f * reach;
+    if (2.0f * corner >= std::min(rx, ry) * 2.0f) {
+        WriteWhole(list, shape);
+        return;
+    }
+    const float inX = rx - corner;
+    const float inY = ry - corner;
+    const float band = 2.0f * reach;
+    for (const float sx : {-1.0f, 1.0f}) {
+        for (const float sy : {-1.0f, 1.0f}) {
+            WriteBox(list, shape, std::min(sx * inX, sx * rx), std::min(sy * inY, sy * ry), std::max(sx * inX, sx * rx),
+                     std::max(sy * inY, sy * ry));
+        }
+    }
+    WriteBox(list, shape, -inX, -ry, inX, -ry + band);
+    WriteBox(list, shape, -inX, ry - band, inX, ry);
+    WriteBox(list, shape, -rx, -inY, -rx + band, inY);
+    WriteBox(list, shape, rx - band, -inY, rx, inY);
+}
+
+// A ring as pieces of a band of polygons round the circle: the outer one holds the circle
+// past the line, the inner one lies inside the line's inner edge.
+void WriteRing(ImDrawList& list, const Shape& shape) {
+    constexpr int kPieces = 8;
+    const float reach = Reach(shape);
+    const float inner = shape.radius - reach;
+    if (inner < shape.radius * 0.5f) {
+        WriteWhole(list, shape);
+        return;
+    }
+    const float outer = (shape.radius + reach) / std::cos(3.14159265f / kPieces);
+    for (int i = 0; i < kPieces; ++i) {
+        const float a0 = 2.0f * 3.14159265f * static_cast<float>(i) / kPieces;
+        const float a1 = 2.0f * 3.14159265f * static_cast<float>(i + 1) / kPieces;
+        const ImVec2 offsets[4] = {ImVec2(std::cos(a0) * outer, std::sin(a0) * outer),
+                                   ImVec2(std::cos(a1) * outer, std::sin(a1) * outer),
+                                   ImVec2(std::cos(a1) * inner, std::sin(a1) * inner),
+                                   ImVec2(std::cos(a0) * inner, std::sin(a0) * inner)};
+        WritePiece(list, shape, offsets);
     }
 }
 
@@ -70,9 +138,9 @@ void FillRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float 
     }
     const ImDrawFlags corners = Corners(flags);
     const ImVec2 size(max.x - min.x, max.y - min.y);
-    WriteShape(list, ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f),
-               ImVec2(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f), Rounding(rounding, size, corners), 0.0f,
-               corners, color, 1.0f);
+    WriteWhole(list, Shape{ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f),
+                           ImVec2(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f), Rounding(rounding, size, corners),
+                           0.0f, corners, color});
 }
 
 void StrokeRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding, ImDrawFlags flags,
@@ -88,9 +156,9 @@ void StrokeRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, floa
         list.AddRect(min, max, color, rounding, flags, thickness);
         return;
     }
-    WriteShape(list, ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f),
-               ImVec2(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f), radius, thickness, corners, color,
-               thickness * 0.5f + 1.0f);
+    WriteRoundedLine(list, Shape{ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f),
+                                 ImVec2(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f), radius, thickness, corners,
+                                 color});
 }
 
 void FillCircle(ImDrawList& list, ImVec2 center, float radius, ImU32 color, int segments) {
@@ -99,7 +167,7 @@ void FillCircle(ImDrawList& list, ImVec2 center, float radius, ImU32 color, int 
         list.AddCircleFilled(center, radius, color, segments);
         return;
     }
-    WriteShape(list, center, ImVec2(radius, radius), radius, 0.0f, ImDrawFlags_RoundCornersAll, color, 1.0f);
+    WriteWhole(list, Shape{center, ImVec2(radius, radius), radius, 0.0f, ImDrawFlags_RoundCornersAll, color});
 }
 
 void StrokeCircle(ImDrawList& list, ImVec2 center, float radius, ImU32 color, int segments, float thickness) {
@@ -110,7 +178,7 @@ void StrokeCircle(ImDrawList& list, ImVec2 center, float radius, ImU32 color, in
         list.AddCircle(center, radius, color, segments, thickness);
         return;
     }
-    WriteShape(list, center, ImVec2(r, r), r, thickness, ImDrawFlags_RoundCornersAll, color, thickness * 0.5f + 1.0f);
+    WriteRing(list, Shape{center, ImVec2(r, r), r, thickness, ImDrawFlags_RoundCornersAll, color});
 }
 
 }  // namespace desktop
