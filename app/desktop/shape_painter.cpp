@@ -143,6 +143,36 @@ void FillRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float 
                            0.0f, corners, color});
 }
 
+void FillRoundRectAround(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding, ImVec2 hiddenMin,
+                         ImVec2 hiddenMax) {
+    if (!Visible(color) || !FillsAsShape(list) || rounding < 0.5f) {
+        FillRoundRect(list, min, max, color, rounding);
+        return;
+    }
+    const ImVec2 size(max.x - min.x, max.y - min.y);
+    const Shape shape{ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f),
+                      ImVec2(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f),
+                      Rounding(rounding, size, ImDrawFlags_RoundCornersAll), 0.0f, ImDrawFlags_RoundCornersAll, color};
+    // The whole quad, and the hidden part in the same coordinates, clipped to it.
+    const float x0 = -(shape.half.x + Reach(shape));
+    const float y0 = -(shape.half.y + Reach(shape));
+    const float x1 = -x0;
+    const float y1 = -y0;
+    const float hx0 = std::clamp(hiddenMin.x - shape.center.x, x0, x1);
+    const float hy0 = std::clamp(hiddenMin.y - shape.center.y, y0, y1);
+    const float hx1 = std::clamp(hiddenMax.x - shape.center.x, x0, x1);
+    const float hy1 = std::clamp(hiddenMax.y - shape.center.y, y0, y1);
+    if (hx1 <= hx0 || hy1 <= hy0) {
+        WriteWhole(list, shape);
+        return;
+    }
+    // Above, below, left and right of the hidden part.
+    if (hy0 > y0) WriteBox(list, shape, x0, y0, x1, hy0);
+    if (y1 > hy1) WriteBox(list, shape, x0, hy1, x1, y1);
+    if (hx0 > x0) WriteBox(list, shape, x0, hy0, hx0, hy1);
+    if (x1 > hx1) WriteBox(list, shape, hx1, hy0, x1, hy1);
+}
+
 void StrokeRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding, ImDrawFlags flags,
                      float thickness) {
     // ImGui strokes the rectangle half a pixel in.

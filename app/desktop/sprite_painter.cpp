@@ -64,9 +64,20 @@ void Poly(ImDrawList& list, std::initializer_list<ImVec2> points, ImU32 color) {
 void RoundedPanel(ImDrawList& list, ImVec2 min, ImVec2 max, ImVec4 top, ImVec4 bottom, ImVec4 border, ImVec4 tint,
                   float rounding, float shade, float borderWidth) {
     const float r = std::min(rounding, std::min(max.x - min.x, max.y - min.y) * 0.5f);
-    // Shadow, body (the upper half lighter where the two colours differ), then the border.
-    FillRoundRect(list, ImVec2(min.x + 3, min.y + 5), ImVec2(max.x + 3, max.y + 5), Col(Rgb(0x000000, 0.25f), tint), r);
-    FillRoundRect(list, min, max, Col(bottom, tint, shade), r);
+    // Shadow, body (the upper half lighter where the two colours differ), then the border. Under
+    // an opaque body only the shadow's rim shows: more than a pixel in from the body's rounded
+    // edge, its pixels are the body's alone.
+    const ImU32 body = Col(bottom, tint, shade);
+    const ImVec2 shadowMin(min.x + 3, min.y + 5);
+    const ImVec2 shadowMax(max.x + 3, max.y + 5);
+    const ImU32 shadow = Col(Rgb(0x000000, 0.25f), tint);
+    if (((body >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF) {
+        FillRoundRectAround(list, shadowMin, shadowMax, shadow, r, ImVec2(min.x + r + 1, min.y + r + 1),
+                            ImVec2(max.x - r - 1, max.y - r - 1));
+    } else {
+        FillRoundRect(list, shadowMin, shadowMax, shadow, r);
+    }
+    FillRoundRect(list, min, max, body, r);
     if (top.x != bottom.x || top.y != bottom.y || top.z != bottom.z) {
         const ImVec2 mid(max.x, min.y + (max.y - min.y) * 0.5f);
         FillRoundRect(list, min, mid, Col(top, tint, shade), r, ImDrawFlags_RoundCornersTop);
