@@ -58,9 +58,9 @@ void main() {
 }
 )";
 
-// Plain colour, or a shape's coverage from its distance to the edge (the rounded box's
-// distance, a line of the given thickness along it when that is not 0), ramped over one pixel
-// as ImGui's fringe is.
+// Plain colour, or a shape's coverage from its distance to the edge (the rounded box's or the
+// ellipse's distance, a line of the given thickness along it when that is not 0), ramped over
+// one pixel as ImGui's fringe is.
 const char* kFlatFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -78,6 +78,10 @@ void main() {
     float r = vShape.x * mix(mix(vCorners.x, vCorners.y, side.x), mix(vCorners.z, vCorners.w, side.x), side.y);
     vec2 q = abs(p) - vHalf + r;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    // A negative radius marks an ellipse: its equation over the length of its gradient.
+    vec2 u = p / vHalf;
+    float l = length(u);
+    if (vShape.x < 0.0) d = (l - 1.0) / max(length(u / vHalf) / max(l, 1e-6), 1e-6);
     if (vShape.y > 0.0) d = abs(d) - vShape.y * 0.5;
     outColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
 }

@@ -200,6 +200,22 @@ void FillCircle(ImDrawList& list, ImVec2 center, float radius, ImU32 color, int 
     WriteWhole(list, Shape{center, ImVec2(radius, radius), radius, 0.0f, ImDrawFlags_RoundCornersAll, color});
 }
 
+void FillEllipse(ImDrawList& list, ImVec2 center, float rx, float ry, ImU32 color, int segments) {
+    if (!Visible(color) || rx <= 0.0f || ry <= 0.0f) return;
+    if (!FillsAsShape(list)) {
+        constexpr int kMostSegments = 64;
+        segments = std::clamp(segments, 3, kMostSegments);
+        ImVec2 points[kMostSegments];
+        for (int i = 0; i < segments; ++i) {
+            const float a = static_cast<float>(i) * 2.0f * 3.14159265f / static_cast<float>(segments);
+            points[i] = ImVec2(center.x + std::cos(a) * rx, center.y + std::sin(a) * ry);
+        }
+        list.AddConvexPolyFilled(points, segments, color);
+        return;
+    }
+    WriteWhole(list, Shape{center, ImVec2(rx, ry), -1.0f, 0.0f, ImDrawFlags_RoundCornersAll, color});
+}
+
 void StrokeCircle(ImDrawList& list, ImVec2 center, float radius, ImU32 color, int segments, float thickness) {
     if (!Visible(color) || radius <= 0.0f) return;
     // ImGui strokes the circle half a pixel in.

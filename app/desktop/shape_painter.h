@@ -1,4 +1,4 @@
-// Round shapes of the UI (discs, rings, rounded areas and their borders) as one quad each,
+// Round shapes of the UI (discs, ellipses, rings, rounded areas and their borders) as one quad each,
 // whose edge the flat program works out per pixel from the shape's size, instead of the dozens
 // of edge and fringe triangles ImGui builds for them: a software renderer sets up every
 // triangle, and the round parts of the HUD made most of its triangles. The edge is smoothed
@@ -30,6 +30,8 @@ void StrokeRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, floa
                      ImDrawFlags flags, float thickness);
 // As ImDrawList::AddCircleFilled.
 void FillCircle(ImDrawList& list, ImVec2 center, float radius, ImU32 color, int segments);
+// A filled ellipse; without shapes, a polygon of `segments` corners.
+void FillEllipse(ImDrawList& list, ImVec2 center, float rx, float ry, ImU32 color, int segments);
 // As ImDrawList::AddCircle.
 void StrokeCircle(ImDrawList& list, ImVec2 center, float radius, ImU32 color, int segments,
                   float thickness);

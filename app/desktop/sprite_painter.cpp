@@ -85,20 +85,10 @@ void RoundedPanel(ImDrawList& list, ImVec2 min, ImVec2 max, ImVec4 top, ImVec4 b
     StrokeRoundRect(list, min, max, Col(border, tint), r, 0, borderWidth);
 }
 
-void Ellipse(ImDrawList& list, ImVec2 c, float rx, float ry, ImU32 color) {
-    constexpr int kSegments = 20;
-    ImVec2 points[kSegments];
-    for (int i = 0; i < kSegments; ++i) {
-        const float a = static_cast<float>(i) * 2 * kPi / kSegments;
-        points[i] = ImVec2(c.x + std::cos(a) * rx, c.y + std::sin(a) * ry);
-    }
-    list.AddConvexPolyFilled(points, kSegments, color);
-}
-
 void Bird(ImDrawList& list, const Frame& f, ImVec4 body, ImVec4 wing, ImVec4 beak, ImVec4 tint, float wingSpan) {
     // Side view facing right: tail, body, head, beak, one raised wing.
     Poly(list, {f(0.06f, 0.42f), f(0.3f, 0.5f), f(0.3f, 0.64f), f(0.04f, 0.6f)}, Col(body, tint, 0.85f));
-    Ellipse(list, f(0.47f, 0.56f), 0.25f * f.size, 0.15f * f.size, Col(body, tint));
+    FillEllipse(list, f(0.47f, 0.56f), 0.25f * f.size, 0.15f * f.size, Col(body, tint), 20);
     FillCircle(list, f(0.72f, 0.44f), 0.11f * f.size, Col(body, tint, 1.05f), 16);
     Poly(list, {f(0.8f, 0.4f), f(0.96f, 0.46f), f(0.8f, 0.5f)}, Col(beak, tint));
     FillCircle(list, f(0.75f, 0.41f), 0.022f * f.size, Col(Rgb(0x101010), tint), 8);
