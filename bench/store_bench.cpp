@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include "platform/store/key_value_store.h"
 #include "platform/store/wal_checkpointer.h"
@@ -94,15 +95,21 @@ BENCHMARK(MapWriteText);
 // the gun document rewritten on every shot, 2,000 writes a level, one level an iteration; between
 // levels the store is quiet (the result panel, the menus) for twice the checkpointer's quiet time
 // (not timed), as the game is. Counters: the worst and the mean single write over every level's
-// writes, the first level included; goal: worst under 200 us. Argument: the checkpoint interval
-// in milliseconds (1 keeps the checkpointer busy throughout).
+// writes, the first level included; goal: worst under 200 us. The writes over the goal are
+// counted by what the thread's own switch counts say happened during them: it waited (slept on a
+// lock or the disk), it was preempted, or neither (interrupts, or the host taking the processor).
+// Argument: the checkpoint interval in milliseconds (1 keeps the checkpointer busy throughout).
 void LevelOfWrites(benchmark::State& state) {
     constexpr int kWrites = 2000;
+    constexpr double kGoalMicros = 200.0;
     BenchStore store(std::chrono::milliseconds(state.range(0)));
     const char* counters[] = {"CurrentTime", "KilledPigeon", "KilledCrow", "CurrentLevelScore"};
     double worstMicros = 0.0;
     double totalMicros = 0.0;
     long long writes = 0;
+    long long overWaited = 0;
+    long long overPreempted = 0;
+    long long overOther = 0;
     bool first = true;
     for (auto _ : state) {
         if (!first) {
@@ -114,6 +121,8 @@ void LevelOfWrites(benchmark::State& state) {
         for (int i = 0; i < kWrites; ++i) {
             const bool shot = i % 3 == 0;
             const std::string value = shot ? GunsDocument(1000 - i % 1000) : std::to_string(i);
+            rusage before {};
+            ::getrusage(RUSAGE_THREAD, &before);
             const auto start = std::chrono::steady_clock::now();
             const bool written = shot ? store->WriteText("GunsInfo", value)
                                       : store->WriteText(counters[i % 4], value);
@@ -121,13 +130,27 @@ void LevelOfWrites(benchmark::State& state) {
                                       std::chrono::steady_clock::now() - start)
                                       .count();
             benchmark::DoNotOptimize(written);
+            if (micros > kGoalMicros) {
+                rusage after {};
+                ::getrusage(RUSAGE_THREAD, &after);
+                if (after.ru_nvcsw > before.ru_nvcsw) {
+                    ++overWaited;
+                } else if (after.ru_nivcsw > before.ru_nivcsw) {
+                    ++overPreempted;
+                } else {
+                    ++overOther;
+                }
+            }
             worstMicros = std::max(worstMicros, micros);
             totalMicros += micros;
             ++writes;
         }
     }
     state.counters["worst_write_us"] = worstMicros;
-    state.counters["goal_worst_us"] = 200.0;
+    state.counters["goal_worst_us"] = kGoalMicros;
+    state.counters["over_goal_waited"] = static_cast<double>(overWaited);
+    state.counters["over_goal_preempted"] = static_cast<double>(overPreempted);
+    state.counters["over_goal_other"] = static_cast<double>(overOther);
     state.counters["mean_write_us"] = writes ? totalMicros / static_cast<double>(writes) : 0.0;
     state.counters["checkpoints"] = static_cast<double>(store->CheckpointPasses());
     state.counters["log_restarts"] = static_cast<double>(store->LogRestarts());

@@ -1,5 +1,5 @@
 // The persistent store: two kinds of entry per key, absent keys, persistence, the facade
-// without a store, and the background checkpoints.
+// without a store, the background checkpoints and the log's restart.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/player_prefs.h"
+#include "platform/store/wal_checkpointer.h"
 #include "store_files.h"
 #include "support/temp_store.h"
 
@@ -110,6 +111,36 @@ TEST(KeyValueStore, CheckpointsRunInTheBackground) {
         EXPECT_NE(store_tests::FileBytes(store.file()).find("checkpointed-while-open"),
                   std::string::npos);
         EXPECT_EQ(store.ReadText("TopScore"), std::optional<std::string>("checkpointed-while-open"));
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(KeyValueStore, TheLogStartsOverWhenQuietAndKeepsEveryWrite) {
+    const std::filesystem::path folder = testing_support::MakeTempFolder();
+    {
+        engine::StoreOpening opening =
+            engine::KeyValueStore::Open(folder, std::chrono::milliseconds(5));
+        ASSERT_TRUE(opening.store) << opening.error;
+        engine::KeyValueStore& store = *opening.store;
+        // One log page a commit: a level's writes, past the size from which the log starts over.
+        for (int i = 0; i <= engine::WalCheckpointer::kRestartPages; ++i) {
+            ASSERT_TRUE(store.WriteInt("KilledPigeon", i));
+        }
+        ASSERT_TRUE(store.WriteText("TopScore", "before-the-restart"));
+        // The quiet spell after the level; the restart runs on real time of its own (bounded).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (store.LogRestarts() == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_GT(store.LogRestarts(), 0u);
+        ASSERT_TRUE(store.WriteText("CurrentLevel", "after-the-restart"));
+    }
+    {
+        engine::StoreOpening reopened = engine::KeyValueStore::Open(folder);
+        ASSERT_TRUE(reopened.store) << reopened.error;
+        EXPECT_EQ(reopened.store->ReadInt("KilledPigeon"), engine::WalCheckpointer::kRestartPages);
+        EXPECT_EQ(reopened.store->ReadText("TopScore"), std::optional<std::string>("before-the-restart"));
+        EXPECT_EQ(reopened.store->ReadText("CurrentLevel"), std::optional<std::string>("after-the-restart"));
     }
     std::filesystem::remove_all(folder);
 }

@@ -1,12 +1,17 @@
-// The store's background threads (checkpoints, last good copies) run at the lowest priority:
-// they only ever catch up with what the frame's thread wrote, so the scheduler must never
-// give them the frame's core while the frame needs it.
+// The store's background threads (checkpoints, last good copies, the key file) run at the
+// lowest priority: they only ever catch up with what the frame's thread wrote, so the scheduler
+// must never give them the frame's core while the frame needs it.
 #pragma once
 
 namespace engine {
 
-// Lowers the calling thread's own scheduling priority as far as it goes. Best effort: where the
-// system refuses, the thread simply keeps its priority.
+// Puts the calling thread (only it) in the idle scheduling class, or, where the system refuses,
+// at the lowest nice value; best effort: where both are refused it keeps its priority. For
+// threads the frame's thread never waits for.
 void BackgroundPriority();
+
+// The lowest nice value for the calling thread only, never the idle class: for a thread the
+// frame's thread may wait for, which a busy machine must not keep off the processor for long.
+void LowPriority();
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/store/last_good_copier.h"
 #include "platform/store/secret_sealer.h"
+#include "platform/store/sqlite_setup.h"
 #include "platform/store/wal_checkpointer.h"
 
 namespace engine {
@@ -169,6 +170,7 @@ StoreOpening KeyValueStore::Open(const std::filesystem::path& folder,
 }
 
 StoreOpening KeyValueStore::Open(const std::filesystem::path& folder, const StoreOptions& options) {
+    PrepareSqliteForStore();
     StoreOpening opening;
     if (!PrepareDataFolder(folder, &opening.error)) return opening;
     const std::filesystem::path file = folder / kFileName;

@@ -78,7 +78,8 @@ void SecretSealer::MakeKeyInBackground() {
     if (keyMaker_.joinable()) return;
     keyMakingError_.reset();
     keyMaker_ = std::thread([this] {
-        BackgroundPriority();
+        // The first seal waits for this thread.
+        LowPriority();
         keyMakingError_ = MakeDurableKey(keyFile_);
     });
 }

@@ -62,6 +62,8 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::p
     // flushes the header, and the pin needs a snapshot inside the log. This runs while the
     // store opens, before any frame.
     if (checkpointer->WriteMarker(false)) checkpointer->Pin();
+    // Started from the store's thread, so it keeps the normal priority.
+    checkpointer->restartThread_ = std::thread(&WalCheckpointer::RunRestarts, checkpointer.get());
     checkpointer->thread_ = std::thread(&WalCheckpointer::Run, checkpointer.get());
     return checkpointer;
 }
@@ -76,6 +78,12 @@ WalCheckpointer::~WalCheckpointer() {
     }
     wake_.notify_one();
     if (thread_.joinable()) thread_.join();
+    {
+        const std::lock_guard<std::mutex> lock(restartMutex_);
+        restartStopping_ = true;
+    }
+    restartWake_.notify_one();
+    if (restartThread_.joinable()) restartThread_.join();
 }
 
 void WalCheckpointer::NoteCommit(int logPages) {
@@ -165,7 +173,7 @@ void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
     const auto quiet = std::chrono::nanoseconds(
         NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed));
     if (*logPages < kForcedRestartPages && quiet < kQuietTime) return;
-    if (WriteMarker(true)) {
+    if (RestartOnOwnThread()) {
         restarts_.fetch_add(1, std::memory_order_relaxed);
         *logPages = 1;
         *complete = false;
@@ -175,6 +183,31 @@ void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
     }
     // Our marker is not folded in yet, so the pin gets a read mark in the log again.
     Pin();
+}
+
+bool WalCheckpointer::RestartOnOwnThread() {
+    std::unique_lock<std::mutex> lock(restartMutex_);
+    restartAsked_ = true;
+    restartDone_ = false;
+    restartWake_.notify_one();
+    // This thread's connections are the restart thread's until it answers.
+    restartWake_.wait(lock, [this] { return restartDone_; });
+    return restartWorked_;
+}
+
+void WalCheckpointer::RunRestarts() {
+    std::unique_lock<std::mutex> lock(restartMutex_);
+    while (true) {
+        restartWake_.wait(lock, [this] { return restartAsked_ || restartStopping_; });
+        if (restartStopping_) return;
+        restartAsked_ = false;
+        lock.unlock();
+        const bool worked = WriteMarker(true);
+        lock.lock();
+        restartWorked_ = worked;
+        restartDone_ = true;
+        restartWake_.notify_all();
+    }
 }
 
 bool WalCheckpointer::WriteMarker(bool unpinFirst) {

@@ -21,6 +21,9 @@
 // The frame's thread never wakes this thread (a wake-up can hand the frame's core to it): a
 // commit only leaves counters, which this thread looks at every kPollInterval, and it runs at
 // the lowest priority (BackgroundPriority), so the scheduler never prefers it to the frame.
+// The restart alone runs on a second thread at normal priority, which this thread wakes and
+// waits for: it holds the write lock that a game write may be waiting for, and a thread of the
+// lowest priority can be kept off the processor for many milliseconds on a busy machine.
 //
 // Nothing here logs from the thread: a failure is kept and handed to the owner's thread,
 // which logs it at its next store operation (TakeError).
@@ -89,6 +92,9 @@ private:
     bool Pin();
     void Unpin();
     void MaybeRestartLog(int* logPages, bool* complete);
+    // WriteMarker(true) on the restart thread; waits for it.
+    bool RestartOnOwnThread();
+    void RunRestarts();
     void Fail(std::string message);
 
     sqlite3* connection_ = nullptr;
@@ -106,6 +112,14 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     std::string error_;
+    // The restart thread's request and answer, under restartMutex_.
+    std::mutex restartMutex_;
+    std::condition_variable restartWake_;
+    bool restartAsked_ = false;
+    bool restartDone_ = false;
+    bool restartWorked_ = false;
+    bool restartStopping_ = false;
+    std::thread restartThread_;
     std::thread thread_;
 };
 
