@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <string>
@@ -35,8 +36,11 @@ public:
     BackdropPass& operator=(const BackdropPass&) = delete;
 
     bool Init(std::string* error);
-    // The drawn backdrop for a view (world to camera) and projection, over the current viewport.
-    void DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& projection);
+    // The drawn backdrop for a view (world to camera) and projection, over the current viewport;
+    // the sky and field leave out `covered` (x0, y0, x1, y1 across the viewport from -1 to 1),
+    // a part something opaque is drawn over later, when it is not empty.
+    void DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& projection,
+                     const glm::vec4& covered = glm::vec4(0.0f));
     // The picture filling the viewport, cropped to keep its proportions.
     void DrawPicture(const engine::Texture& picture, int viewportWidth, int viewportHeight);
 
@@ -52,6 +56,9 @@ private:
     void DrawColumns(const std::vector<int>& start, int first, int count);
 
     GlProgram grid_;
+    GlProgram gridPieces_;  // the same, over rectangles given in a buffer
+    GLuint piecesVao_ = 0;
+    GLuint piecesVbo_ = 0;
     GlProgram hills_;
     GlProgram picture_;
     GLuint vao_ = 0;

@@ -61,6 +61,12 @@ void Poly(ImDrawList& list, std::initializer_list<ImVec2> points, ImU32 color) {
     list.AddConvexPolyFilled(points.begin(), static_cast<int>(points.size()), color);
 }
 
+// A dialog's corner rounding, no more than its sides allow (as the panel takes it).
+float DialogRounding(ImVec2 min, ImVec2 max) {
+    const float rounding = std::min((max.y - min.y) * 0.05f, 40.0f);
+    return std::min(rounding, std::min(max.x - min.x, max.y - min.y) * 0.5f);
+}
+
 void RoundedPanel(ImDrawList& list, ImVec2 min, ImVec2 max, ImVec4 top, ImVec4 bottom, ImVec4 border, ImVec4 tint,
                   float rounding, float shade, float borderWidth) {
     const float r = std::min(rounding, std::min(max.x - min.x, max.y - min.y) * 0.5f);
@@ -267,19 +273,37 @@ void Arrow(ImDrawList& list, const Frame& f, ImVec4 tint, float shade, bool righ
 
 }  // namespace
 
+bool OpaqueCovers(std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, ImVec2* coveredMin, ImVec2* coveredMax) {
+    if (name != "Dialog" || tint.w < 1.0f || max.x <= min.x || max.y <= min.y) return false;
+    // More than a pixel in from the rounded edge the panel's own colour is all that shows.
+    const float inset = DialogRounding(min, max) + 1.0f;
+    *coveredMin = ImVec2(min.x + inset, min.y + inset);
+    *coveredMax = ImVec2(max.x - inset, max.y - inset);
+    return coveredMax->x > coveredMin->x && coveredMax->y > coveredMin->y;
+}
+
 void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, const SpriteState& state) {
     // An invisible picture (a press catcher) costs the software rasteriser a whole blended area.
     if (max.x <= min.x || max.y <= min.y || tint.w <= 0.0f) return;
     const float shade = state.disabled ? 0.6f : state.pressed ? 0.78f : state.hovered ? 1.08f : 1.0f;
     const float height = max.y - min.y;
-    if (name == "Dim" || name == "LockLayer" || name == "ButtonShade") {
+    if (name == "Dim" && state.coveredMax.x > state.coveredMin.x && state.coveredMax.y > state.coveredMin.y) {
+        // The square layer round the covered part, in four pieces that meet on shared edges.
+        const ImU32 color = Col(ImVec4(1, 1, 1, 1), tint);
+        const ImVec2 a(std::clamp(state.coveredMin.x, min.x, max.x), std::clamp(state.coveredMin.y, min.y, max.y));
+        const ImVec2 b(std::clamp(state.coveredMax.x, min.x, max.x), std::clamp(state.coveredMax.y, min.y, max.y));
+        FillRoundRect(list, min, ImVec2(max.x, a.y), color);
+        FillRoundRect(list, ImVec2(min.x, b.y), max, color);
+        FillRoundRect(list, ImVec2(min.x, a.y), ImVec2(a.x, b.y), color);
+        FillRoundRect(list, ImVec2(b.x, a.y), ImVec2(max.x, b.y), color);
+    } else if (name == "Dim" || name == "LockLayer" || name == "ButtonShade") {
         const float rounding = name == "LockLayer" ? height * 0.08f : name == "ButtonShade" ? height * 0.3f : 0.0f;
         FillRoundRect(list, min, max, Col(ImVec4(1, 1, 1, 1), tint), rounding);
     } else if (name == "Panel") {
         list.AddRectFilledMultiColor(min, max, Col(Rgb(0x7EC8F0), tint), Col(Rgb(0x7EC8F0), tint),
                                      Col(Rgb(0xCFEFC0), tint), Col(Rgb(0xCFEFC0), tint));
     } else if (name == "Dialog") {
-        RoundedPanel(list, min, max, Rgb(0xFBF6EA), Rgb(0xFBF6EA), Rgb(0x8C6A3C), tint, std::min(height * 0.05f, 40.0f), 1.0f,
+        RoundedPanel(list, min, max, Rgb(0xFBF6EA), Rgb(0xFBF6EA), Rgb(0x8C6A3C), tint, DialogRounding(min, max), 1.0f,
                      std::clamp(height * 0.008f, 2.0f, 6.0f));
     } else if (name == "Button") {
         const ImVec2 offset = state.pressed ? ImVec2(0, height * 0.04f) : ImVec2(0, 0);
