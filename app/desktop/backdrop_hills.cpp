@@ -5,6 +5,7 @@
 #include <glm/exponential.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace desktop {
@@ -51,36 +52,46 @@ void Band(std::vector<BackdropVertex>& out, float az0, float az1, float low0, fl
 
 glm::vec3 HorizonSky() { return {0.78f, 0.87f, 0.95f}; }
 
-std::vector<BackdropVertex> BuildHills(float radius) {
-    std::vector<BackdropVertex> out;
-    out.reserve(static_cast<size_t>(kHillColumns * kHillVerticesPerColumn));
+HillMesh BuildHills(float radius) {
+    HillMesh mesh;
+    std::vector<BackdropVertex>& out = mesh.vertices;
+    out.reserve(static_cast<size_t>(kRangeColumns * kRangeVerticesPerColumn + kHillColumns * 6));
     const glm::vec3 farFoot(0.50f, 0.60f, 0.66f);
     const glm::vec3 nearFoot(0.26f, 0.38f, 0.22f);
     const glm::vec3 nearTop(0.40f, 0.50f, 0.38f);
     constexpr float kTrees = 0.012f;
     // From the horizon up.
     constexpr float kFoot = 0.0f;
-    for (int column = 0; column < kHillColumns; ++column) {
-        const float az0 = -kPi + 2.0f * kPi * static_cast<float>(column) / kHillColumns;
-        const float az1 = -kPi + 2.0f * kPi * static_cast<float>(column + 1) / kHillColumns;
+    auto azimuth = [](int column, int columns) { return -kPi + 2.0f * kPi * static_cast<float>(column) / columns; };
+    for (int column = 0; column < kRangeColumns; ++column) {
+        mesh.rangeStart.push_back(static_cast<int>(out.size()));
+        const float az0 = azimuth(column, kRangeColumns);
+        const float az1 = azimuth(column + 1, kRangeColumns);
         // The far range pales with height into the sky.
-        const float far0 = Hill(az0, 0.09f, 1.3f);
-        const float far1 = Hill(az1, 0.09f, 1.3f);
         const glm::vec3 farLow = glm::mix(farFoot, HorizonSky(), 0.45f);
         const glm::vec3 farHigh = glm::mix(farFoot, HorizonSky(), 0.75f);
-        Band(out, az0, az1, kFoot, kFoot, far0, far1, farLow, farLow, farHigh, farHigh, radius);
+        Band(out, az0, az1, kFoot, kFoot, Hill(az0, 0.09f, 1.3f), Hill(az1, 0.09f, 1.3f), farLow, farLow, farHigh,
+             farHigh, radius);
         // The near range darker and greener, lighter towards its top.
+        Band(out, az0, az1, kFoot, kFoot, Hill(az0, 0.055f, 4.1f), Hill(az1, 0.055f, 4.1f), nearFoot, nearFoot, nearTop,
+             nearTop, radius);
+    }
+    mesh.rangeStart.push_back(static_cast<int>(out.size()));
+    // A tree line along the near range's top where the noise says so.
+    for (int column = 0; column < kHillColumns; ++column) {
+        mesh.treeStart.push_back(static_cast<int>(out.size()));
+        const float az0 = azimuth(column, kHillColumns);
+        const float az1 = azimuth(column + 1, kHillColumns);
+        const float middle = (az0 + az1) * 0.5f;
+        if (Noise(middle * 90.0f) < 0.5f) continue;
         const float near0 = Hill(az0, 0.055f, 4.1f);
         const float near1 = Hill(az1, 0.055f, 4.1f);
-        Band(out, az0, az1, kFoot, kFoot, near0, near1, nearFoot, nearFoot, nearTop, nearTop, radius);
-        // A tree line along the near range's top where the noise says so; an empty band elsewhere.
-        const float middle = (az0 + az1) * 0.5f;
-        const float trees = Noise(middle * 90.0f) >= 0.5f ? kTrees : 0.0f;
-        const glm::vec3 treeLow = glm::mix(nearFoot, nearTop, std::max(0.0f, 1.0f - trees / std::max(near0, 1e-3f))) * 0.8f;
+        const glm::vec3 treeLow = glm::mix(nearFoot, nearTop, std::max(0.0f, 1.0f - kTrees / std::max(near0, 1e-3f))) * 0.8f;
         const glm::vec3 treeTop = nearTop * 0.8f;
-        Band(out, az0, az1, near0 - trees, near1 - trees, near0, near1, treeLow, treeLow, treeTop, treeTop, radius);
+        Band(out, az0, az1, near0 - kTrees, near1 - kTrees, near0, near1, treeLow, treeLow, treeTop, treeTop, radius);
     }
-    return out;
+    mesh.treeStart.push_back(static_cast<int>(out.size()));
+    return mesh;
 }
 
 }  // namespace desktop

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "platform/core/texture.h"
 
@@ -95,6 +96,16 @@ void main() {
 }
 )";
 
+// The view in pieces, each corner given across the view from -1 to 1.
+const char* kPiecesVertex = R"(#version 330 core
+layout(location = 0) in vec2 aNdc;
+out vec2 vNdc;
+void main() {
+    vNdc = aNdc;
+    gl_Position = vec4(aNdc, 0.0, 1.0);
+}
+)";
+
 // The grid's corner colours as a texture as small as the grid, spread over the view by
 // filtering: one triangle to set up instead of two per grid cell.
 const char* kGridFragment = R"(#version 330 core
@@ -152,12 +163,23 @@ BackdropPass::~BackdropPass() {
     if (hillsVao_) glDeleteVertexArrays(1, &hillsVao_);
     if (gridTexture_) glDeleteTextures(1, &gridTexture_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (piecesVbo_) glDeleteBuffers(1, &piecesVbo_);
+    if (piecesVao_) glDeleteVertexArrays(1, &piecesVao_);
 }
 
 bool BackdropPass::Init(std::string* error) {
     GlProgram bake;
     if (!bake.Build(kFullScreenVertex, kSceneryFragment, error)) return false;
     if (!grid_.Build(kFullScreenVertex, kGridFragment, error)) return false;
+    if (!gridPieces_.Build(kPiecesVertex, kGridFragment, error)) return false;
+    glGenVertexArrays(1, &piecesVao_);
+    glGenBuffers(1, &piecesVbo_);
+    glBindVertexArray(piecesVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, piecesVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(4 * 6 * 2 * sizeof(float)), nullptr, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
     if (!hills_.Build(kHillsVertex, kColorFragment, error)) return false;
     if (!picture_.Build(kFullScreenVertex, kPictureFragment, error)) return false;
     glGenVertexArrays(1, &vao_);
@@ -199,7 +221,10 @@ bool BackdropPass::Init(std::string* error) {
 
     gridTexture_ = NewSmoothTexture();
 
-    const std::vector<BackdropVertex> hills = BuildHills(kHillsRadius);
+    HillMesh mesh = BuildHills(kHillsRadius);
+    const std::vector<BackdropVertex>& hills = mesh.vertices;
+    hillRangeStart_ = std::move(mesh.rangeStart);
+    hillTreeStart_ = std::move(mesh.treeStart);
     glGenVertexArrays(1, &hillsVao_);
     glGenBuffers(1, &hillsVbo_);
     glBindVertexArray(hillsVao_);
@@ -296,7 +321,20 @@ bool BackdropPass::HillColumns(int* first, int* count) const {
     return true;
 }
 
-void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& projection) {
+void BackdropPass::DrawColumns(const std::vector<int>& start, int first, int count) {
+    const int columns = static_cast<int>(start.size()) - 1;
+    if (columns <= 0 || count <= 0) return;
+    // The columns run round from -pi; a range across the seam is drawn in two.
+    first = ((first % columns) + columns) % columns;
+    const int before = std::min(count, columns - first);
+    auto draw = [&start](int from, int to) {
+        if (start[to] > start[from]) glDrawArrays(GL_TRIANGLES, start[from], start[to] - start[from]);
+    };
+    draw(first, first + before);
+    if (count > before) draw(0, count - before);
+}
+
+void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& projection, const glm::vec4& covered) {
     // Only the turn of the view matters for what lies at the horizon.
     const glm::mat4 viewProjection = projection * glm::mat4(glm::mat3(worldToCamera));
     GLint viewport[4] = {0, 0, 1, 1};
@@ -304,15 +342,34 @@ void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& 
     ColorGrid(viewProjection, viewport[2], viewport[3]);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    grid_.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gridTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gridColumns_ + 1, gridRows_ + 1, GL_RGBA, GL_UNSIGNED_BYTE, gridColors_.data());
-    glUniform1i(grid_.Uniform("uGrid"), 0);
-    glUniform2f(grid_.Uniform("uCells"), static_cast<float>(gridColumns_), static_cast<float>(gridRows_));
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // A covered part takes the view in four rectangles round it, meeting on shared edges.
+    const float x0 = std::clamp(covered.x, -1.0f, 1.0f);
+    const float y0 = std::clamp(covered.y, -1.0f, 1.0f);
+    const float x1 = std::clamp(covered.z, -1.0f, 1.0f);
+    const float y1 = std::clamp(covered.w, -1.0f, 1.0f);
+    GlProgram& program = x1 > x0 && y1 > y0 ? gridPieces_ : grid_;
+    program.Use();
+    glUniform1i(program.Uniform("uGrid"), 0);
+    glUniform2f(program.Uniform("uCells"), static_cast<float>(gridColumns_), static_cast<float>(gridRows_));
+    if (&program == &grid_) {
+        glBindVertexArray(vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    } else {
+        const float rects[4][4] = {{-1.0f, -1.0f, 1.0f, y0}, {-1.0f, y1, 1.0f, 1.0f}, {-1.0f, y0, x0, y1}, {x1, y0, 1.0f, y1}};
+        float corners[4 * 6 * 2];
+        float* out = corners;
+        for (const auto& r : rects) {
+            for (const float v : {r[0], r[1], r[2], r[1], r[2], r[3], r[0], r[1], r[2], r[3], r[0], r[3]}) *out++ = v;
+        }
+        glBindVertexArray(piecesVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, piecesVbo_);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(corners), corners);
+        glDrawArrays(GL_TRIANGLES, 0, 4 * 6);
+    }
 
     int first = 0;
     int count = 0;
@@ -320,11 +377,11 @@ void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& 
         hills_.Use();
         glUniformMatrix4fv(hills_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
         glBindVertexArray(hillsVao_);
-        // The columns run round from -pi; a range across the seam is drawn in two.
-        first = ((first % kHillColumns) + kHillColumns) % kHillColumns;
-        const int before = std::min(count, kHillColumns - first);
-        glDrawArrays(GL_TRIANGLES, first * kHillVerticesPerColumn, before * kHillVerticesPerColumn);
-        if (count > before) glDrawArrays(GL_TRIANGLES, 0, (count - before) * kHillVerticesPerColumn);
+        // The ranges' columns that hold the tree line's, then the trees.
+        const int rangeFirst = static_cast<int>(std::floor(static_cast<float>(first) / kRangeColumnsPerStep));
+        const int rangeEnd = static_cast<int>(std::ceil(static_cast<float>(first + count) / kRangeColumnsPerStep));
+        DrawColumns(hillRangeStart_, rangeFirst, std::min(rangeEnd - rangeFirst, kRangeColumns));
+        DrawColumns(hillTreeStart_, first, std::min(count, kHillColumns));
     }
     glBindVertexArray(0);
 }

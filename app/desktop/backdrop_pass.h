@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <string>
@@ -35,8 +36,11 @@ public:
     BackdropPass& operator=(const BackdropPass&) = delete;
 
     bool Init(std::string* error);
-    // The drawn backdrop for a view (world to camera) and projection, over the current viewport.
-    void DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& projection);
+    // The drawn backdrop for a view (world to camera) and projection, over the current viewport;
+    // the sky and field leave out `covered` (x0, y0, x1, y1 across the viewport from -1 to 1),
+    // a part something opaque is drawn over later, when it is not empty.
+    void DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& projection,
+                     const glm::vec4& covered = glm::vec4(0.0f));
     // The picture filling the viewport, cropped to keep its proportions.
     void DrawPicture(const engine::Texture& picture, int viewportWidth, int viewportHeight);
 
@@ -47,8 +51,14 @@ private:
     // their columns (false when none can).
     void ColorGrid(const glm::mat4& viewProjection, int viewportWidth, int viewportHeight);
     bool HillColumns(int* first, int* count) const;
+    // Columns [first, first + count) of a part of the hills, round the seam at -pi, by the
+    // part's table of where each column starts.
+    void DrawColumns(const std::vector<int>& start, int first, int count);
 
     GlProgram grid_;
+    GlProgram gridPieces_;  // the same, over rectangles given in a buffer
+    GLuint piecesVao_ = 0;
+    GLuint piecesVbo_ = 0;
     GlProgram hills_;
     GlProgram picture_;
     GLuint vao_ = 0;
@@ -73,6 +83,8 @@ private:
 
     GLuint hillsVao_ = 0;
     GLuint hillsVbo_ = 0;
+    std::vector<int> hillRangeStart_;
+    std::vector<int> hillTreeStart_;
     static constexpr float kHillsRadius = 10.0f;
 
     const engine::Texture* uploaded_ = nullptr;

@@ -220,8 +220,21 @@ void DesktopGame::Render() {
         if (picture) {
             backdrop_.DrawPicture(*picture, static_cast<int>(view.width), static_cast<int>(view.height));
         } else {
-            backdrop_.DrawScenery(camera->worldToCameraMatrix(), camera->projectionMatrix());
+            // What the UI's topmost opaque panel will cover, across the view from -1 to 1.
+            glm::vec4 covered(0.0f);
+            ImVec2 a;
+            ImVec2 b;
+            if (ui_.FindCovered(&a, &b) && view.width > 0.0f && view.height > 0.0f) {
+                const float h = static_cast<float>(height);
+                covered = glm::vec4((a.x - view.x) / view.width * 2.0f - 1.0f, (h - b.y - view.y) / view.height * 2.0f - 1.0f,
+                                    (b.x - view.x) / view.width * 2.0f - 1.0f, (h - a.y - view.y) / view.height * 2.0f - 1.0f);
+            }
+            backdrop_.DrawScenery(camera->worldToCameraMatrix(), camera->projectionMatrix(), covered);
         }
+        // The backdrop fills every pixel, the frame's largest piece of work for a software
+        // renderer: handed over now, it is drawn while the world and the UI are being put
+        // together instead of after them.
+        glFlush();
         world_.Draw(*camera, static_cast<int>(view.width), static_cast<int>(view.height));
         glViewport(0, 0, width, height);
         // Camera pixels count from the bottom; the UI's from the top.

@@ -4,6 +4,9 @@
 #include <imgui.h>
 
 #include <cstddef>
+#include <string>
+
+#include "desktop/shape_painter.h"
 
 namespace desktop {
 namespace {
@@ -30,12 +33,72 @@ out vec4 outColor;
 void main() { outColor = vColor * texture(uTexture, vUv); }
 )";
 
+// The flat program also takes the next vertex's position, coordinates and colour: for a
+// corner of a shape quad (see shape_painter.h) that vertex holds the shape's size.
+const char* kFlatVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aHalf;
+layout(location = 4) in vec2 aShape;
+layout(location = 5) in vec4 aCorners;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec2 vHalf;
+flat out vec2 vShape;
+flat out vec4 vCorners;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vHalf = aHalf;
+    vShape = aShape;
+    vCorners = aCorners;
+    gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+// Plain colour, or a shape's coverage from its distance to the edge (the rounded box's or the
+// ellipse's distance, a line of the given thickness along it when that is not 0), ramped over
+// one pixel as ImGui's fringe is.
 const char* kFlatFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+flat in vec2 vHalf;
+flat in vec2 vShape;
+flat in vec4 vCorners;
 out vec4 outColor;
-void main() { outColor = vColor; }
+void main() {
+    if (vUv.x > SHAPE_BELOW) {
+        outColor = vColor;
+        return;
+    }
+    vec2 p = vec2(vUv.x - SHAPE_OFFSET, vUv.y);
+    vec2 side = step(0.0, p);
+    float r = vShape.x * mix(mix(vCorners.x, vCorners.y, side.x), mix(vCorners.z, vCorners.w, side.x), side.y);
+    vec2 q = abs(p) - vHalf + r;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    // A negative radius marks an ellipse: its equation over the length of its gradient.
+    vec2 u = p / vHalf;
+    float l = length(u);
+    if (vShape.x < 0.0) d = (l - 1.0) / max(length(u / vHalf) / max(l, 1e-6), 1e-6);
+    if (vShape.y > 0.0) d = abs(d) - vShape.y * 0.5;
+    outColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+}
 )";
+
+std::string WithShapeOffset(const char* source) {
+    std::string text = source;
+    auto put = [&text](const std::string& name, float value) {
+        const std::string number = std::to_string(value);
+        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + number.size())) {
+            text.replace(at, name.size(), number);
+        }
+    };
+    put("SHAPE_OFFSET", kShapeUvOffset);
+    put("SHAPE_BELOW", kShapeUvOffset * 0.5f);
+    return text;
+}
 
 }  // namespace
 
@@ -50,7 +113,7 @@ bool ImGuiGl3::Init(std::string* error) {
     if (!program_.Build(kVertex, kFragment, error)) return false;
     projection_ = program_.Uniform("uProjection");
     sampler_ = program_.Uniform("uTexture");
-    if (!flat_.Build(kVertex, kFlatFragment, error)) return false;
+    if (!flat_.Build(kFlatVertex, WithShapeOffset(kFlatFragment).c_str(), error)) return false;
     flatProjection_ = flat_.Uniform("uProjection");
 
     ImGuiIO& io = ImGui::GetIO();
@@ -84,6 +147,15 @@ bool ImGuiGl3::Init(std::string* error) {
                           reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
                           reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    // The next vertex, for the flat program's shapes; the buffer holds one vertex more than
+    // the list so the last one has a neighbour too.
+    for (GLuint i = 3; i <= 5; ++i) glEnableVertexAttribArray(i);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(sizeof(ImDrawVert) + offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(sizeof(ImDrawVert) + offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(sizeof(ImDrawVert) + offsetof(ImDrawVert, col)));
     glBindVertexArray(0);
     return true;
 }
@@ -122,8 +194,9 @@ void ImGuiGl3::Render(const ImDrawData& data, int framebufferWidth, int framebuf
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList* list = data.CmdLists[n];
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
-                     list->VtxBuffer.Data, GL_STREAM_DRAW);
+        const GLsizeiptr vertexBytes = static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert);
+        glBufferData(GL_ARRAY_BUFFER, vertexBytes + static_cast<GLsizeiptr>(sizeof(ImDrawVert)), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, list->VtxBuffer.Data);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx),
                      list->IdxBuffer.Data, GL_STREAM_DRAW);

@@ -2,6 +2,7 @@
 #include "desktop/sprite_painter.h"
 
 #include "desktop/edge_arrow_painter.h"
+#include "desktop/shape_painter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,43 +61,50 @@ void Poly(ImDrawList& list, std::initializer_list<ImVec2> points, ImU32 color) {
     list.AddConvexPolyFilled(points.begin(), static_cast<int>(points.size()), color);
 }
 
+// A dialog's corner rounding, no more than its sides allow (as the panel takes it).
+float DialogRounding(ImVec2 min, ImVec2 max) {
+    const float rounding = std::min((max.y - min.y) * 0.05f, 40.0f);
+    return std::min(rounding, std::min(max.x - min.x, max.y - min.y) * 0.5f);
+}
+
 void RoundedPanel(ImDrawList& list, ImVec2 min, ImVec2 max, ImVec4 top, ImVec4 bottom, ImVec4 border, ImVec4 tint,
                   float rounding, float shade, float borderWidth) {
     const float r = std::min(rounding, std::min(max.x - min.x, max.y - min.y) * 0.5f);
-    // Shadow, body (the upper half lighter where the two colours differ), then the border.
-    list.AddRectFilled(ImVec2(min.x + 3, min.y + 5), ImVec2(max.x + 3, max.y + 5), Col(Rgb(0x000000, 0.25f), tint), r);
-    list.AddRectFilled(min, max, Col(bottom, tint, shade), r);
+    // Shadow, body (the upper half lighter where the two colours differ), then the border. Under
+    // an opaque body only the shadow's rim shows: more than a pixel in from the body's rounded
+    // edge, its pixels are the body's alone.
+    const ImU32 body = Col(bottom, tint, shade);
+    const ImVec2 shadowMin(min.x + 3, min.y + 5);
+    const ImVec2 shadowMax(max.x + 3, max.y + 5);
+    const ImU32 shadow = Col(Rgb(0x000000, 0.25f), tint);
+    if (((body >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF) {
+        FillRoundRectAround(list, shadowMin, shadowMax, shadow, r, ImVec2(min.x + r + 1, min.y + r + 1),
+                            ImVec2(max.x - r - 1, max.y - r - 1));
+    } else {
+        FillRoundRect(list, shadowMin, shadowMax, shadow, r);
+    }
+    FillRoundRect(list, min, max, body, r);
     if (top.x != bottom.x || top.y != bottom.y || top.z != bottom.z) {
         const ImVec2 mid(max.x, min.y + (max.y - min.y) * 0.5f);
-        list.AddRectFilled(min, mid, Col(top, tint, shade), r, ImDrawFlags_RoundCornersTop);
+        FillRoundRect(list, min, mid, Col(top, tint, shade), r, ImDrawFlags_RoundCornersTop);
     }
-    list.AddRect(min, max, Col(border, tint), r, 0, borderWidth);
-}
-
-void Ellipse(ImDrawList& list, ImVec2 c, float rx, float ry, ImU32 color) {
-    constexpr int kSegments = 20;
-    ImVec2 points[kSegments];
-    for (int i = 0; i < kSegments; ++i) {
-        const float a = static_cast<float>(i) * 2 * kPi / kSegments;
-        points[i] = ImVec2(c.x + std::cos(a) * rx, c.y + std::sin(a) * ry);
-    }
-    list.AddConvexPolyFilled(points, kSegments, color);
+    StrokeRoundRect(list, min, max, Col(border, tint), r, 0, borderWidth);
 }
 
 void Bird(ImDrawList& list, const Frame& f, ImVec4 body, ImVec4 wing, ImVec4 beak, ImVec4 tint, float wingSpan) {
     // Side view facing right: tail, body, head, beak, one raised wing.
     Poly(list, {f(0.06f, 0.42f), f(0.3f, 0.5f), f(0.3f, 0.64f), f(0.04f, 0.6f)}, Col(body, tint, 0.85f));
-    Ellipse(list, f(0.47f, 0.56f), 0.25f * f.size, 0.15f * f.size, Col(body, tint));
-    list.AddCircleFilled(f(0.72f, 0.44f), 0.11f * f.size, Col(body, tint, 1.05f), 16);
+    FillEllipse(list, f(0.47f, 0.56f), 0.25f * f.size, 0.15f * f.size, Col(body, tint), 20);
+    FillCircle(list, f(0.72f, 0.44f), 0.11f * f.size, Col(body, tint, 1.05f), 16);
     Poly(list, {f(0.8f, 0.4f), f(0.96f, 0.46f), f(0.8f, 0.5f)}, Col(beak, tint));
-    list.AddCircleFilled(f(0.75f, 0.41f), 0.022f * f.size, Col(Rgb(0x101010), tint), 8);
+    FillCircle(list, f(0.75f, 0.41f), 0.022f * f.size, Col(Rgb(0x101010), tint), 8);
     Poly(list, {f(0.36f, 0.52f), f(0.56f, 0.5f), f(0.5f - wingSpan * 0.2f, 0.5f - wingSpan)}, Col(wing, tint));
 }
 
 void Coin(ImDrawList& list, const Frame& f, ImVec4 tint) {
-    list.AddCircleFilled(f(0.5f, 0.52f), 0.44f * f.size, Col(Rgb(0xB7841A), tint), 24);
-    list.AddCircleFilled(f(0.5f, 0.48f), 0.44f * f.size, Col(Rgb(0xF4C542), tint), 24);
-    list.AddCircle(f(0.5f, 0.48f), 0.32f * f.size, Col(Rgb(0xC8961E), tint), 24, 0.05f * f.size);
+    FillCircle(list, f(0.5f, 0.52f), 0.44f * f.size, Col(Rgb(0xB7841A), tint), 24);
+    FillCircle(list, f(0.5f, 0.48f), 0.44f * f.size, Col(Rgb(0xF4C542), tint), 24);
+    StrokeCircle(list, f(0.5f, 0.48f), 0.32f * f.size, Col(Rgb(0xC8961E), tint), 24, 0.05f * f.size);
     Poly(list, {f(0.5f, 0.26f), f(0.58f, 0.44f), f(0.5f, 0.7f), f(0.42f, 0.44f)}, Col(Rgb(0xFFF1B0), tint));
 }
 
@@ -112,23 +120,23 @@ void StarShape(ImDrawList& list, ImVec2 c, float outer, float inner, ImU32 color
 }
 
 void Clock(ImDrawList& list, const Frame& f, ImVec4 tint) {
-    list.AddCircleFilled(f(0.5f, 0.5f), 0.44f * f.size, Col(Rgb(0xF5F5F0), tint), 24);
-    list.AddCircle(f(0.5f, 0.5f), 0.44f * f.size, Col(Rgb(0x2E6FE0), tint), 24, 0.07f * f.size);
+    FillCircle(list, f(0.5f, 0.5f), 0.44f * f.size, Col(Rgb(0xF5F5F0), tint), 24);
+    StrokeCircle(list, f(0.5f, 0.5f), 0.44f * f.size, Col(Rgb(0x2E6FE0), tint), 24, 0.07f * f.size);
     list.AddLine(f(0.5f, 0.5f), f(0.5f, 0.22f), Col(Rgb(0x202020), tint), 0.07f * f.size);
     list.AddLine(f(0.5f, 0.5f), f(0.7f, 0.6f), Col(Rgb(0x202020), tint), 0.06f * f.size);
-    list.AddCircleFilled(f(0.5f, 0.5f), 0.05f * f.size, Col(Rgb(0xD03020), tint), 10);
+    FillCircle(list, f(0.5f, 0.5f), 0.05f * f.size, Col(Rgb(0xD03020), tint), 10);
 }
 
 void Padlock(ImDrawList& list, const Frame& f, ImVec4 tint) {
-    list.AddCircle(f(0.5f, 0.42f), 0.2f * f.size, Col(Rgb(0xC9CCD2), tint), 20, 0.08f * f.size);
-    list.AddRectFilled(f(0.22f, 0.42f), f(0.78f, 0.88f), Col(Rgb(0xE2B33C), tint), 0.06f * f.size);
-    list.AddCircleFilled(f(0.5f, 0.6f), 0.06f * f.size, Col(Rgb(0x3A2A10), tint), 10);
-    list.AddRectFilled(f(0.47f, 0.6f), f(0.53f, 0.76f), Col(Rgb(0x3A2A10), tint));
+    StrokeCircle(list, f(0.5f, 0.42f), 0.2f * f.size, Col(Rgb(0xC9CCD2), tint), 20, 0.08f * f.size);
+    FillRoundRect(list, f(0.22f, 0.42f), f(0.78f, 0.88f), Col(Rgb(0xE2B33C), tint), 0.06f * f.size);
+    FillCircle(list, f(0.5f, 0.6f), 0.06f * f.size, Col(Rgb(0x3A2A10), tint), 10);
+    FillRoundRect(list, f(0.47f, 0.6f), f(0.53f, 0.76f), Col(Rgb(0x3A2A10), tint));
 }
 
 void Speaker(ImDrawList& list, const Frame& f, ImVec4 tint, bool on) {
     const ImU32 c = Col(Rgb(0x30343C), tint);
-    list.AddRectFilled(f(0.16f, 0.38f), f(0.34f, 0.62f), c);
+    FillRoundRect(list, f(0.16f, 0.38f), f(0.34f, 0.62f), c);
     Poly(list, {f(0.3f, 0.38f), f(0.54f, 0.18f), f(0.54f, 0.82f), f(0.3f, 0.62f)}, c);
     if (on) {
         list.PathArcTo(f(0.54f, 0.5f), 0.16f * f.size, -0.9f, 0.9f, 12);
@@ -144,13 +152,13 @@ void Speaker(ImDrawList& list, const Frame& f, ImVec4 tint, bool on) {
 
 void Bullet(ImDrawList& list, const Frame& f, ImVec4 tint, bool locked) {
     const ImVec4 brass = locked ? Rgb(0x8A8A8A) : Rgb(0xE0A93A);
-    list.AddRectFilled(f(0.36f, 0.42f), f(0.64f, 0.84f), Col(brass, tint), 0.03f * f.size);
+    FillRoundRect(list, f(0.36f, 0.42f), f(0.64f, 0.84f), Col(brass, tint), 0.03f * f.size);
     list.PathArcTo(f(0.5f, 0.42f), 0.14f * f.size, kPi, 2 * kPi, 10);
     list.PathFillConvex(Col(locked ? Rgb(0x6A6A6A) : Rgb(0xB87333), tint));
-    list.AddRectFilled(f(0.34f, 0.78f), f(0.66f, 0.86f), Col(brass, tint, 0.8f));
+    FillRoundRect(list, f(0.34f, 0.78f), f(0.66f, 0.86f), Col(brass, tint, 0.8f));
     // The plus of a purchase.
     const ImU32 plus = Col(locked ? Rgb(0xBBBBBB) : Rgb(0xFFFFFF), tint);
-    list.AddCircleFilled(f(0.76f, 0.3f), 0.17f * f.size, Col(locked ? Rgb(0x555555) : Rgb(0x2FA84F), tint), 14);
+    FillCircle(list, f(0.76f, 0.3f), 0.17f * f.size, Col(locked ? Rgb(0x555555) : Rgb(0x2FA84F), tint), 14);
     list.AddLine(f(0.67f, 0.3f), f(0.85f, 0.3f), plus, 0.05f * f.size);
     list.AddLine(f(0.76f, 0.21f), f(0.76f, 0.39f), plus, 0.05f * f.size);
 }
@@ -166,14 +174,14 @@ void Weapon(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImV
         list.AddLine(f(0.5f, 0.58f), f(0.74f, 0.14f), w, 0.1f * f.size);
         list.AddLine(f(0.26f, 0.16f), f(0.5f, 0.42f), Col(Rgb(0x3B2A20), tint), 0.035f * f.size);
         list.AddLine(f(0.74f, 0.16f), f(0.5f, 0.42f), Col(Rgb(0x3B2A20), tint), 0.035f * f.size);
-        list.AddCircleFilled(f(0.5f, 0.42f), 0.06f * f.size, Col(Rgb(0x807C75), tint), 10);
+        FillCircle(list, f(0.5f, 0.42f), 0.06f * f.size, Col(Rgb(0x807C75), tint), 10);
         return;
     }
     const WideFrame f = WideIn(min, max, 2.2f);
     if (name == "WeaponColt") {
         Poly(list, {f(0.18f, 0.3f), f(0.85f, 0.3f), f(0.85f, 0.5f), f(0.18f, 0.5f)}, Col(steel, tint));
         Poly(list, {f(0.22f, 0.48f), f(0.42f, 0.48f), f(0.36f, 0.92f), f(0.16f, 0.88f)}, Col(wood, tint));
-        list.AddRect(f(0.42f, 0.5f), f(0.56f, 0.68f), Col(steel, tint), 0.0f, 0, 0.03f * f.height);
+        StrokeRoundRect(list, f(0.42f, 0.5f), f(0.56f, 0.68f), Col(steel, tint), 0.0f, 0, 0.03f * f.height);
     } else if (name == "WeaponShotgun") {
         Poly(list, {f(0.32f, 0.32f), f(0.98f, 0.32f), f(0.98f, 0.42f), f(0.32f, 0.42f)}, Col(steel, tint));
         Poly(list, {f(0.32f, 0.44f), f(0.9f, 0.44f), f(0.9f, 0.5f), f(0.32f, 0.5f)}, Col(steel, tint, 1.2f));
@@ -201,7 +209,7 @@ void Spinner(ImDrawList& list, const Frame& f, ImVec4 tint, float time) {
     for (int i = 0; i < 10; ++i) {
         const float a = static_cast<float>(i) * 2 * kPi / 10 + time * 5.0f;
         const float alpha = static_cast<float>(i + 1) / 10.0f;
-        list.AddCircleFilled(f(0.5f + std::cos(a) * 0.36f, 0.5f + std::sin(a) * 0.36f), 0.07f * f.size,
+        FillCircle(list, f(0.5f + std::cos(a) * 0.36f, 0.5f + std::sin(a) * 0.36f), 0.07f * f.size,
                              Col(Rgb(0xFFFFFF, alpha), tint), 10);
     }
 }
@@ -221,13 +229,13 @@ void GroupPicture(ImDrawList& list, ImVec2 min, ImVec2 max, ImVec4 tint, int gro
     const Palette& p = kPalettes[std::clamp(group, 0, 3)];
     const float w = max.x - min.x;
     const float h = max.y - min.y;
-    list.AddRectFilled(ImVec2(min.x - 4, min.y - 4), ImVec2(max.x + 4, max.y + 4), Col(Rgb(0x5A4630), tint), 6.0f);
+    FillRoundRect(list, ImVec2(min.x - 4, min.y - 4), ImVec2(max.x + 4, max.y + 4), Col(Rgb(0x5A4630), tint), 6.0f);
     // Strips side by side: without the soft edge of each, no seam shows between them.
     const ImDrawListFlags flags = list.Flags;
     list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
     list.AddRectFilledMultiColor(min, ImVec2(max.x, min.y + h * 0.62f), Col(Rgb(p.skyTop), tint), Col(Rgb(p.skyTop), tint),
                                  Col(Rgb(p.skyLow), tint), Col(Rgb(p.skyLow), tint));
-    list.AddCircleFilled(ImVec2(min.x + w * 0.78f, min.y + h * 0.2f), h * 0.09f, Col(Rgb(p.sun), tint), 28);
+    FillCircle(list, ImVec2(min.x + w * 0.78f, min.y + h * 0.2f), h * 0.09f, Col(Rgb(p.sun), tint), 28);
     constexpr int kSteps = 24;
     ImVec2 hill[kSteps + 1];
     for (int pass = 0; pass < 2; ++pass) {
@@ -248,16 +256,16 @@ void GroupPicture(ImDrawList& list, ImVec2 min, ImVec2 max, ImVec4 tint, int gro
     list.Flags = flags;
     for (int i = 0; i < 7; ++i) {
         const float t = 0.1f + 0.13f * static_cast<float>(i);
-        list.AddCircleFilled(ImVec2(min.x + w * t, min.y + h * (0.86f - 0.05f * std::sin(t * 7.0f))), h * 0.02f,
+        FillCircle(list, ImVec2(min.x + w * t, min.y + h * (0.86f - 0.05f * std::sin(t * 7.0f))), h * 0.02f,
                              Col(Rgb(0xF4EBD6, 0.85f), tint), 12);
     }
 }
 
 // A round arrow button pointing left or right.
 void Arrow(ImDrawList& list, const Frame& f, ImVec4 tint, float shade, bool right) {
-    list.AddCircleFilled(f(0.5f, 0.53f), 0.46f * f.size, Col(Rgb(0x000000, 0.25f), tint), 32);
-    list.AddCircleFilled(f(0.5f, 0.5f), 0.46f * f.size, Col(Rgb(0xF39A1E), tint, shade), 32);
-    list.AddCircle(f(0.5f, 0.5f), 0.46f * f.size, Col(Rgb(0x9A5A0C), tint), 32, 0.03f * f.size);
+    FillCircle(list, f(0.5f, 0.53f), 0.46f * f.size, Col(Rgb(0x000000, 0.25f), tint), 32);
+    FillCircle(list, f(0.5f, 0.5f), 0.46f * f.size, Col(Rgb(0xF39A1E), tint, shade), 32);
+    StrokeCircle(list, f(0.5f, 0.5f), 0.46f * f.size, Col(Rgb(0x9A5A0C), tint), 32, 0.03f * f.size);
     const float d = right ? 1.0f : -1.0f;
     Poly(list, {f(0.5f + 0.2f * d, 0.5f), f(0.5f - 0.12f * d, 0.26f), f(0.5f - 0.12f * d, 0.74f)},
          Col(Rgb(0xFFFFFF), tint));
@@ -265,28 +273,46 @@ void Arrow(ImDrawList& list, const Frame& f, ImVec4 tint, float shade, bool righ
 
 }  // namespace
 
+bool OpaqueCovers(std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, ImVec2* coveredMin, ImVec2* coveredMax) {
+    if (name != "Dialog" || tint.w < 1.0f || max.x <= min.x || max.y <= min.y) return false;
+    // More than a pixel in from the rounded edge the panel's own colour is all that shows.
+    const float inset = DialogRounding(min, max) + 1.0f;
+    *coveredMin = ImVec2(min.x + inset, min.y + inset);
+    *coveredMax = ImVec2(max.x - inset, max.y - inset);
+    return coveredMax->x > coveredMin->x && coveredMax->y > coveredMin->y;
+}
+
 void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, const SpriteState& state) {
     // An invisible picture (a press catcher) costs the software rasteriser a whole blended area.
     if (max.x <= min.x || max.y <= min.y || tint.w <= 0.0f) return;
     const float shade = state.disabled ? 0.6f : state.pressed ? 0.78f : state.hovered ? 1.08f : 1.0f;
     const float height = max.y - min.y;
-    if (name == "Dim" || name == "LockLayer" || name == "ButtonShade") {
+    if (name == "Dim" && state.coveredMax.x > state.coveredMin.x && state.coveredMax.y > state.coveredMin.y) {
+        // The square layer round the covered part, in four pieces that meet on shared edges.
+        const ImU32 color = Col(ImVec4(1, 1, 1, 1), tint);
+        const ImVec2 a(std::clamp(state.coveredMin.x, min.x, max.x), std::clamp(state.coveredMin.y, min.y, max.y));
+        const ImVec2 b(std::clamp(state.coveredMax.x, min.x, max.x), std::clamp(state.coveredMax.y, min.y, max.y));
+        FillRoundRect(list, min, ImVec2(max.x, a.y), color);
+        FillRoundRect(list, ImVec2(min.x, b.y), max, color);
+        FillRoundRect(list, ImVec2(min.x, a.y), ImVec2(a.x, b.y), color);
+        FillRoundRect(list, ImVec2(b.x, a.y), ImVec2(max.x, b.y), color);
+    } else if (name == "Dim" || name == "LockLayer" || name == "ButtonShade") {
         const float rounding = name == "LockLayer" ? height * 0.08f : name == "ButtonShade" ? height * 0.3f : 0.0f;
-        list.AddRectFilled(min, max, Col(ImVec4(1, 1, 1, 1), tint), rounding);
+        FillRoundRect(list, min, max, Col(ImVec4(1, 1, 1, 1), tint), rounding);
     } else if (name == "Panel") {
         list.AddRectFilledMultiColor(min, max, Col(Rgb(0x7EC8F0), tint), Col(Rgb(0x7EC8F0), tint),
                                      Col(Rgb(0xCFEFC0), tint), Col(Rgb(0xCFEFC0), tint));
     } else if (name == "Dialog") {
-        RoundedPanel(list, min, max, Rgb(0xFBF6EA), Rgb(0xFBF6EA), Rgb(0x8C6A3C), tint, std::min(height * 0.05f, 40.0f), 1.0f,
+        RoundedPanel(list, min, max, Rgb(0xFBF6EA), Rgb(0xFBF6EA), Rgb(0x8C6A3C), tint, DialogRounding(min, max), 1.0f,
                      std::clamp(height * 0.008f, 2.0f, 6.0f));
     } else if (name == "Button") {
         const ImVec2 offset = state.pressed ? ImVec2(0, height * 0.04f) : ImVec2(0, 0);
         RoundedPanel(list, ImVec2(min.x + offset.x, min.y + offset.y), ImVec2(max.x + offset.x, max.y + offset.y),
                      Rgb(0xFFC44D), Rgb(0xF39A1E), Rgb(0x9A5A0C), tint, height * 0.3f, shade, std::max(1.5f, height * 0.03f));
     } else if (name == "HudChip") {
-        list.AddRectFilled(min, max, Col(ImVec4(1, 1, 1, 1), tint), height * 0.3f);
+        FillRoundRect(list, min, max, Col(ImVec4(1, 1, 1, 1), tint), height * 0.3f);
     } else if (name == "SliderTrack") {
-        list.AddRectFilled(min, max, Col(Rgb(0x101418, 0.75f), tint), height * 0.5f);
+        FillRoundRect(list, min, max, Col(Rgb(0x101418, 0.75f), tint), height * 0.5f);
     } else if (name == "WeaponSlot") {
         RoundedPanel(list, min, max, Rgb(0xE8EEF4), Rgb(0xC9D3DE), Rgb(0x54616E), tint, height * 0.12f, shade,
                      std::max(1.5f, height * 0.02f));
@@ -299,8 +325,8 @@ void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max
     } else if (name == "IconEagle") {
         const Frame f = SquareIn(min, max);
         Bird(list, f, Rgb(0x6A4322), Rgb(0x4B2E15), Rgb(0xE8B628), tint, 0.42f);
-        list.AddCircleFilled(f(0.72f, 0.44f), 0.1f * f.size, Col(Rgb(0xF1EDE3), tint), 16);
-        list.AddCircleFilled(f(0.75f, 0.41f), 0.022f * f.size, Col(Rgb(0x101010), tint), 8);
+        FillCircle(list, f(0.72f, 0.44f), 0.1f * f.size, Col(Rgb(0xF1EDE3), tint), 16);
+        FillCircle(list, f(0.75f, 0.41f), 0.022f * f.size, Col(Rgb(0x101010), tint), 8);
     } else if (name == "IconCoin") {
         Coin(list, SquareIn(min, max), tint);
     } else if (name == "IconScore") {
@@ -311,30 +337,30 @@ void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max
         Clock(list, SquareIn(min, max), tint);
     } else if (name == "MarkNone") {
         const Frame f = SquareIn(min, max);
-        list.AddCircleFilled(f(0.5f, 0.5f), 0.42f * f.size, Col(Rgb(0xA0A4AA), tint), 20);
+        FillCircle(list, f(0.5f, 0.5f), 0.42f * f.size, Col(Rgb(0xA0A4AA), tint), 20);
         list.AddLine(f(0.28f, 0.5f), f(0.72f, 0.5f), Col(Rgb(0xFFFFFF), tint), 0.1f * f.size);
     } else if (name == "Lock") {
         Padlock(list, SquareIn(min, max), tint);
     } else if (name == "SoundOn" || name == "SoundOff") {
         const Frame f = SquareIn(min, max);
-        list.AddCircleFilled(f(0.5f, 0.5f), 0.48f * f.size, Col(Rgb(0xFFFFFF, 0.9f), tint, shade), 24);
+        FillCircle(list, f(0.5f, 0.5f), 0.48f * f.size, Col(Rgb(0xFFFFFF, 0.9f), tint, shade), 24);
         Speaker(list, f, tint, name == "SoundOn");
     } else if (name == "AmmoButtonLocked" || name == "AmmoButtonActive") {
         const Frame f = SquareIn(min, max);
-        list.AddCircleFilled(f(0.5f, 0.5f), 0.48f * f.size, Col(Rgb(0x1C2430, 0.8f), tint, shade), 24);
+        FillCircle(list, f(0.5f, 0.5f), 0.48f * f.size, Col(Rgb(0x1C2430, 0.8f), tint, shade), 24);
         Bullet(list, f, tint, name == "AmmoButtonLocked");
     } else if (name.substr(0, 6) == "Weapon") {
         Weapon(list, name, min, max, tint);
     } else if (name == "FireButton") {
         const Frame f = SquareIn(min, max);
         const float r = 0.46f * f.size * (state.pressed ? 0.94f : 1.0f);
-        list.AddCircleFilled(f(0.5f, 0.53f), r, Col(Rgb(0x000000, 0.3f), tint), 40);
-        list.AddCircleFilled(f(0.5f, 0.5f), r, Col(Rgb(0xC8281E, 0.85f), tint, shade), 40);
-        list.AddCircleFilled(f(0.5f, 0.46f), r * 0.82f, Col(Rgb(0xE8453A, 0.85f), tint, shade), 40);
-        list.AddCircle(f(0.5f, 0.5f), r, Col(Rgb(0xFFFFFF, 0.8f), tint), 40, 0.025f * f.size);
+        FillCircle(list, f(0.5f, 0.53f), r, Col(Rgb(0x000000, 0.3f), tint), 40);
+        FillCircle(list, f(0.5f, 0.5f), r, Col(Rgb(0xC8281E, 0.85f), tint, shade), 40);
+        FillCircle(list, f(0.5f, 0.46f), r * 0.82f, Col(Rgb(0xE8453A, 0.85f), tint, shade), 40);
+        StrokeCircle(list, f(0.5f, 0.5f), r, Col(Rgb(0xFFFFFF, 0.8f), tint), 40, 0.025f * f.size);
         // A sight in the middle.
         const ImU32 white = Col(Rgb(0xFFFFFF, 0.95f), tint);
-        list.AddCircle(f(0.5f, 0.5f), 0.16f * f.size, white, 24, 0.03f * f.size);
+        StrokeCircle(list, f(0.5f, 0.5f), 0.16f * f.size, white, 24, 0.03f * f.size);
         list.AddLine(f(0.5f, 0.26f), f(0.5f, 0.4f), white, 0.03f * f.size);
         list.AddLine(f(0.5f, 0.6f), f(0.5f, 0.74f), white, 0.03f * f.size);
         list.AddLine(f(0.26f, 0.5f), f(0.4f, 0.5f), white, 0.03f * f.size);
@@ -343,7 +369,7 @@ void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max
         // An account field's verdict: a red disc with a cross, or a green one with a tick.
         const Frame f = SquareIn(min, max);
         const bool alert = name == "StateAlert";
-        list.AddCircleFilled(f(0.5f, 0.5f), 0.48f * f.size, Col(Rgb(alert ? 0xD93025 : 0x1E9E4A), tint), 32);
+        FillCircle(list, f(0.5f, 0.5f), 0.48f * f.size, Col(Rgb(alert ? 0xD93025 : 0x1E9E4A), tint), 32);
         const ImU32 white = Col(Rgb(0xFFFFFF), tint);
         const float width = 0.11f * f.size;
         if (alert) {
@@ -363,7 +389,7 @@ void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max
         // The arrow to a bird out of view, painted by the call.
     } else {
         // A plain rounded area of the image's colour.
-        list.AddRectFilled(min, max, Col(ImVec4(1, 1, 1, 1), tint, shade), std::min(height * 0.15f, 24.0f));
+        FillRoundRect(list, min, max, Col(ImVec4(1, 1, 1, 1), tint, shade), std::min(height * 0.15f, 24.0f));
     }
 }
 
@@ -379,9 +405,9 @@ void PaintCrosshair(ImDrawList& list, ImVec2 c, float size) {
         list.AddLine(ImVec2(c.x + gap, c.y), ImVec2(c.x + reach, c.y), color, width);
         list.AddLine(ImVec2(c.x, c.y - reach), ImVec2(c.x, c.y - gap), color, width);
         list.AddLine(ImVec2(c.x, c.y + gap), ImVec2(c.x, c.y + reach), color, width);
-        list.AddCircle(c, size * 0.62f, color, 32, width * 0.7f);
+        StrokeCircle(list, c, size * 0.62f, color, 32, width * 0.7f);
     }
-    list.AddCircleFilled(c, 3.0f, IM_COL32(255, 60, 40, 255), 10);
+    FillCircle(list, c, 3.0f, IM_COL32(255, 60, 40, 255), 10);
 }
 
 }  // namespace desktop

@@ -15,11 +15,19 @@ struct SpriteState {
     bool hovered = false;
     bool disabled = false;
     float time = 0.0f;  // real seconds, for the spinner
+    // A part of the screen that something opaque drawn later covers; a dimming layer leaves it
+    // out. Empty when coveredMax is not beyond coveredMin.
+    ImVec2 coveredMin{0.0f, 0.0f};
+    ImVec2 coveredMax{0.0f, 0.0f};
 };
 
 // Draws the sprite over the rectangle [min, max] in screen pixels, tinted by `tint`.
 void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint,
                  const SpriteState& state);
+
+// Whether the sprite over [min, max] tinted by `tint` is opaque over a part of it, and that part:
+// what is drawn before it there does not show.
+bool OpaqueCovers(std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, ImVec2* coveredMin, ImVec2* coveredMax);
 
 // The mark at the centre of the view where the firearms aim.
 void PaintCrosshair(ImDrawList& list, ImVec2 center, float size);

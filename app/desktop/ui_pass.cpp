@@ -8,6 +8,7 @@
 
 #include "desktop/imgui_gl3.h"
 #include "desktop/list_scrollbar.h"
+#include "desktop/shape_painter.h"
 #include "desktop/sprite_painter.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -74,6 +75,7 @@ void UiPass::Draw(ImDrawList& list, bool crosshair, ImVec2 crosshairCenter, floa
     const ImDrawListFlags flags = list.Flags;
     list.Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;
     list.PushTextureID(FlatColorTexture());
+    imageOrder_ = 0;
     if (crosshair) PaintCrosshair(list, crosshairCenter, crosshairSize);
     if (engine::EventSystem* events = engine::EventSystem::TryCurrent()) {
         for (engine::Canvas* canvas : events->CanvasesInDrawOrder()) {
@@ -82,6 +84,45 @@ void UiPass::Draw(ImDrawList& list, bool crosshair, ImVec2 crosshairCenter, floa
     }
     list.PopTextureID();
     list.Flags = flags;
+    coveredBefore_ = -1;
+}
+
+bool UiPass::FindCovered(ImVec2* min, ImVec2* max) {
+    imageOrder_ = 0;
+    coveredBefore_ = -1;
+    if (engine::EventSystem* events = engine::EventSystem::TryCurrent()) {
+        for (engine::Canvas* canvas : events->CanvasesInDrawOrder()) FindCoveredIn(canvas->gameObject(), false, false);
+    }
+    *min = coveredMin_;
+    *max = coveredMax_;
+    return coveredBefore_ >= 0;
+}
+
+void UiPass::FindCoveredIn(engine::GameObject& object, bool shaking, bool clipped) {
+    if (!object.activeSelf()) return;
+    // As DrawTree walks it; a shaking part or one clipped to a list covers nothing for sure.
+    if (const auto* animator = object.GetComponent<engine::Animator>(); animator && animator->currentStateName() == "Shake") {
+        shaking = true;
+    }
+    const engine::RectTransform* rectTransform = object.GetComponent<engine::RectTransform>();
+    const engine::Rect area = rectTransform ? rectTransform->screenRect() : engine::Rect{};
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) continue;
+        const auto* image = dynamic_cast<const engine::Image*>(component.get());
+        if (!image) continue;
+        ImVec2 a;
+        ImVec2 b;
+        if (!shaking && !clipped &&
+            OpaqueCovers(image->sprite.name, ImVec2(area.x, area.y), ImVec2(area.xMax(), area.yMax()), ToImVec4(image->color),
+                         &a, &b)) {
+            coveredBefore_ = imageOrder_;
+            coveredMin_ = a;
+            coveredMax_ = b;
+        }
+        ++imageOrder_;
+    }
+    clipped = clipped || object.GetComponent<engine::VerticalLayoutGroup>() != nullptr;
+    for (engine::Transform* child : object.transform().children()) FindCoveredIn(child->gameObject(), shaking, clipped);
 }
 
 void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale, float shake) {
@@ -108,8 +149,13 @@ void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale,
     for (const auto& component : object.components()) {
         if (!component->enabled()) continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
+            SpriteState shown = state;
+            if (imageOrder_++ < coveredBefore_) {
+                shown.coveredMin = coveredMin_;
+                shown.coveredMax = coveredMax_;
+            }
             PaintSprite(list, image->sprite.name, ImVec2(area.x, area.y), ImVec2(area.xMax(), area.yMax()),
-                        ToImVec4(image->color), state);
+                        ToImVec4(image->color), shown);
         } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
             const engine::Transform* parent = object.transform().parent();
             const bool inField = parent && parent->gameObject().GetComponent<engine::InputField>();
@@ -122,9 +168,9 @@ void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale,
             const ImVec2 max(area.x + inset + (area.width - 2 * inset) * v, area.yMax() - inset);
             const ImVec4 color(std::clamp(2.0f - 2.0f * v, 0.0f, 1.0f) * 0.9f, std::clamp(2.0f * v, 0.0f, 1.0f) * 0.8f,
                                0.15f, 1.0f);
-            if (max.x > min.x) list.AddRectFilled(min, max, ImGui::ColorConvertFloat4ToU32(color), area.height * 0.5f);
+            if (max.x > min.x) FillRoundRect(list, min, max, ImGui::ColorConvertFloat4ToU32(color), area.height * 0.5f);
             if (slider->IsInteractable()) {
-                list.AddCircleFilled(ImVec2(max.x, (min.y + max.y) * 0.5f), area.height * 0.7f, IM_COL32(250, 250, 250, 255), 16);
+                FillCircle(list, ImVec2(max.x, (min.y + max.y) * 0.5f), area.height * 0.7f, IM_COL32(250, 250, 250, 255), 16);
             }
         } else if (const auto* input = dynamic_cast<const engine::InputField*>(component.get())) {
             if (input->isFocused()) field = input;

@@ -26,6 +26,11 @@ public:
     void Draw(ImDrawList& list, bool crosshair, ImVec2 crosshairCenter, float crosshairSize, ImVec2 mouse,
               float realTime);
 
+    // The part of the screen that the topmost opaque panel of the UI covers, in drawable pixels
+    // from the top-left, found by walking the tree as Draw draws it; false when no panel
+    // covers any. The next Draw leaves that part out of the dimming layers beneath the panel.
+    bool FindCovered(ImVec2* min, ImVec2* max);
+
     // The texts of the named UI objects that are shown: name, text and box in drawable pixels.
     struct TextBox {
         std::string name;
@@ -48,6 +53,13 @@ private:
     ImVec2 DrawText(ImDrawList& list, const engine::Text& text, const engine::Rect& area, float scale,
                     bool oneLine = false);
 
+    void FindCoveredIn(engine::GameObject& object, bool shaking, bool clipped);
+
+    // Images met so far in drawing order, and how many come before the covering panel (-1: none).
+    int imageOrder_ = 0;
+    int coveredBefore_ = -1;
+    ImVec2 coveredMin_{0.0f, 0.0f};
+    ImVec2 coveredMax_{0.0f, 0.0f};
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
     ImVec2 mouse_{-1.0f, -1.0f};
