@@ -67,7 +67,8 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
     std::string error;
     ASSERT_TRUE(virtualDisplay.StartForGame(1280, 720, &error)) << error;
 
-    // The game plays its menu for two seconds of game time, in real time.
+    // The game plays its menu for four seconds of game time, in real time: the test has that long
+    // to take the focus away once the menu runs, time enough on a busy machine.
     const std::filesystem::path folder = testing_support::MakeTempFolder();
     const std::string errPath = (folder / "err").string();
     posix_spawn_file_actions_t actions;
@@ -75,7 +76,7 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> args{FF_GAME_BINARY, "--server", testing_support::OfflineServerUrl(), "--data-dir",
-                                  (folder / "data").string(), "--seconds", "2"};
+                                  (folder / "data").string(), "--seconds", "4"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -103,8 +104,9 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
     XSync(display, False);
     EXPECT_TRUE(WaitForText(errPath, "The game waits in the background", std::chrono::seconds(10))) << ReadWholeFile(errPath);
 
-    // Held: the game's two seconds do not pass while it waits.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Held: the game's four seconds do not pass while it waits (its absence from a wait longer
+    // than that is what is checked, so this sleep is the check itself).
+    std::this_thread::sleep_for(std::chrono::seconds(5));
     int status = 0;
     EXPECT_EQ(waitpid(game, &status, WNOHANG), 0) << "the game ran on in the background";
 
@@ -113,7 +115,7 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
     EXPECT_TRUE(WaitForText(errPath, "The game resumes", std::chrono::seconds(10))) << ReadWholeFile(errPath);
     XCloseDisplay(display);
 
-    // It goes on to the end of its two seconds and closes cleanly.
+    // It goes on to the end of its four seconds and closes cleanly.
     const auto end = Clock::now() + std::chrono::seconds(30);
     pid_t done = 0;
     while ((done = waitpid(game, &status, WNOHANG)) == 0 && Clock::now() < end) {
