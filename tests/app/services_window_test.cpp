@@ -57,6 +57,9 @@ bool BannerBlue(const Pixel& p) { return p.b > 80 && p.b > p.r + 50 && p.g > p.r
 
 Json Post(const std::string& origin, const std::string& path, const httplib::Params& form) {
     httplib::Client client(origin);
+    // A busy machine's server may take a while; only a stuck one is given up on.
+    client.set_read_timeout(60, 0);
+    client.set_write_timeout(60, 0);
     const auto answer = client.Post(path.c_str(), form);
     if (!answer || answer->status != 200) return Json();
     return Json::parse(answer->body, nullptr, false);
