@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "state/local_db.h"
-#include "support/game_server_launcher.h"
 #include "display_picture.h"
 #include "game_process.h"
+#include "support/game_server_launcher.h"
 #include "support/temp_store.h"
 #include "window_run.h"
 
@@ -266,9 +266,11 @@ TEST_F(ServicesWindow, TheWheelScrollsTheListToItsLastRow) {
                                                        "%1", "640", "300", "sleep", "0.2", "click", "5", "sleep", "0.1",
                                                        "click", "5"});
         ASSERT_EQ(scrolled, 0) << "xdotool (scripts/deps installs it) could not drive the window";
-        // The list has gone down to its end (it may glide there).
+        // The list has gone down to its end (it may glide there): the own row moved up, the bar's
+        // thumb at the bottom.
         ASSERT_TRUE(Drawn(game, "the list scrolled to its end", [&](const PngImage& now) {
-            return Fraction(now, scrolledRow(9, 600, 180, 4, 48), Band) > 0.9;
+            return Fraction(now, scrolledRow(3, 800, 130, 10, 36), Gold) > 0.5 &&
+                   Fraction(now, Ref(kRowsLeft + 1200 + 9, kRowsBottom - 42, 6, 40), Thumb) > 0.3;
         }));
     });
     ASSERT_EQ(scrolled, 0) << "xdotool (scripts/deps installs it) could not drive the window";
