@@ -108,9 +108,11 @@ const PgStatement kLoadProgress{
     "load_progress",
     "SELECT p.level_index, p.group_index, p.level_scores, p.gun_info, a.total_score, p.coin, "
     "a.run FROM progress p JOIN accounts a ON a.id = p.account_id WHERE p.account_id = $1"};
+// The columns in the index's own order, so the scan hands its rows on as they are, with no
+// projection of each row the page's offset skips.
 const PgStatement kTopScores{
     "top_scores",
-    "SELECT username, total_score FROM accounts ORDER BY total_score DESC, id "
+    "SELECT total_score, id, username FROM accounts ORDER BY total_score DESC, id "
     "LIMIT $1 OFFSET $2"};
 const PgStatement kPutMailToken{
     "put_mail_token",
@@ -355,15 +357,14 @@ std::vector<RankedPlayer> PostgresStorage::TopScores(int offset, int limit) {
   PgResult r = c->Run(kTopScores, {N(limit), N(offset)});
   std::vector<RankedPlayer> rows;
   rows.reserve(static_cast<size_t>(r.Rows()));
-  for (int i = 0; i < r.Rows(); ++i) rows.push_back({r.Text(i, 0), r.Int(i, 1)});
+  for (int i = 0; i < r.Rows(); ++i) rows.push_back({r.Text(i, 2), r.Int(i, 0)});
   return rows;
 }
 
 std::string PostgresStorage::ExplainTopScores(int offset, int limit) {
   PgPool::Lease c(pool_);
-  const PgStatement explain{"explain_top_scores",
-                            "EXPLAIN SELECT username, total_score FROM accounts "
-                            "ORDER BY total_score DESC, id LIMIT $1 OFFSET $2"};
+  const std::string sql = std::string("EXPLAIN ") + kTopScores.sql;
+  const PgStatement explain{"explain_top_scores", sql.c_str()};
   PgResult r = c->Run(explain, {N(limit), N(offset)});
   std::string plan;
   for (int i = 0; i < r.Rows(); ++i) plan += r.Text(i, 0) + "\n";

@@ -1,6 +1,7 @@
 // The private PostgreSQL server of the tests and the load run.
 #include "scratch_postgres.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <libpq-fe.h>
@@ -120,6 +121,39 @@ std::string ScratchPostgres::Query(const std::string& sql, const std::string& da
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
     throw std::runtime_error(sql + ": " + why);
   return value;
+}
+
+double ScratchPostgres::CpuSeconds() const {
+  // The postmaster's process id is the first line of its lock file; its processes are its children.
+  long postmaster = 0;
+  std::ifstream(folder_ / "data" / "postmaster.pid") >> postmaster;
+  if (postmaster <= 0) return 0;
+  const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+  double seconds = 0;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return 0;
+  while (const dirent* entry = ::readdir(proc)) {
+    const long pid = std::atol(entry->d_name);
+    if (pid <= 0) continue;
+    // Fields after the command name (which may hold spaces): state, parent, ... user and system
+    // time in clock ticks as the 12th and 13th.
+    const std::string stat = ReadFile(std::filesystem::path("/proc") / entry->d_name / "stat");
+    const auto nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) continue;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string state, skip;
+    long parent = 0;
+    fields >> state >> parent;
+    if (pid != postmaster && parent != postmaster) continue;
+    for (int i = 0; i < 9; ++i) fields >> skip;
+    // The postmaster's own count also holds what its ended processes used, so the sum only grows.
+    long user = 0, system = 0, endedUser = 0, endedSystem = 0;
+    fields >> user >> system >> endedUser >> endedSystem;
+    seconds += static_cast<double>(user + system) / tick;
+    if (pid == postmaster) seconds += static_cast<double>(endedUser + endedSystem) / tick;
+  }
+  ::closedir(proc);
+  return seconds;
 }
 
 void ScratchPostgres::EnsureDatabase(const std::string& database) {

@@ -30,6 +30,9 @@ class ScratchPostgres {
   void EnsureDatabase(const std::string& database);
   // Ends every server process serving the database, as a crash or a restart would.
   void DropConnections(const std::string& database);
+  // Processor seconds used so far by the server's processes: the postmaster, the backends of the
+  // connections and the background workers, those that have ended included.
+  double CpuSeconds() const;
   // Runs one statement as the cluster's owner; gives the first value of the answer.
   std::string Query(const std::string& sql, const std::string& database = "postgres");
 

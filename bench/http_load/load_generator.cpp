@@ -4,7 +4,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,6 +73,20 @@ int ReadAnswer(int fd, std::string& buffer, bool* closing) {
   return status;
 }
 
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; }
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
 }  // namespace
 
 std::string FormRequest(const std::string& path, const std::string& body) {
@@ -84,9 +100,12 @@ std::string GetRequest(const std::string& path) {
 }
 
 LoadResult RunLoad(int port, int connections, long totalRequests, std::chrono::seconds timeLimit,
-                   const RequestMaker& request) {
+                   const RequestMaker& request, const CpuClock& otherCpu) {
   std::atomic<long> next{0};
   std::atomic<long> failures{0};
+  std::atomic<long> clientCpuNanos{0};
+  const double processCpuBefore = ProcessCpuSeconds();
+  const double otherCpuBefore = otherCpu ? otherCpu() : 0;
   std::vector<std::vector<float>> latencies(static_cast<size_t>(connections));
   const auto start = std::chrono::steady_clock::now();
   const auto deadline = start + timeLimit;
@@ -120,11 +139,15 @@ LoadResult RunLoad(int port, int connections, long totalRequests, std::chrono::s
         mine.push_back(std::chrono::duration<float, std::milli>(answered - sent).count());
       }
       if (fd >= 0) ::close(fd);
+      clientCpuNanos += static_cast<long>(ThreadCpuSeconds() * 1e9);
     });
   }
   for (auto& t : threads) t.join();
   LoadResult result;
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.clientCpuSeconds = static_cast<double>(clientCpuNanos.load()) * 1e-9;
+  result.processCpuSeconds = ProcessCpuSeconds() - processCpuBefore;
+  result.otherCpuSeconds = otherCpu ? otherCpu() - otherCpuBefore : 0;
   std::vector<float> all;
   for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
   result.failures = failures.load();
@@ -133,12 +156,13 @@ LoadResult RunLoad(int port, int connections, long totalRequests, std::chrono::s
 }
 
 std::vector<LoadResult> RunInRounds(int port, int connections, int rounds,
-                                    const std::vector<LoadStep>& steps) {
+                                    const std::vector<LoadStep>& steps,
+                                    const CpuClock& otherCpu) {
   std::vector<LoadResult> results(steps.size());
   for (int round = 0; round < rounds; ++round)
     for (size_t i = 0; i < steps.size(); ++i)
       results[i].Add(RunLoad(port, connections, steps[i].requestsPerRound, steps[i].timePerRound,
-                             steps[i].request));
+                             steps[i].request, otherCpu));
   return results;
 }
 
@@ -146,6 +170,9 @@ void LoadResult::Add(const LoadResult& more) {
   requests += static_cast<long>(more.latenciesMs.size());
   failures += more.failures;
   seconds += more.seconds;
+  clientCpuSeconds += more.clientCpuSeconds;
+  processCpuSeconds += more.processCpuSeconds;
+  otherCpuSeconds += more.otherCpuSeconds;
   latenciesMs.insert(latenciesMs.end(), more.latenciesMs.begin(), more.latenciesMs.end());
   if (latenciesMs.empty()) return;
   auto percentile = [&](double q) {

@@ -4,7 +4,8 @@
 // defaults), in one run: seed the accounts with progress in bulk (COPY for PostgreSQL), then drive
 // the server on 127.0.0.1 at 64 connections with TopScore pages 1 to 10, levelScores, setScore and
 // a mix of them, beside the trivial endpoint's ceiling (the two taking turns in short rounds, so the
-// machine's other load falls on both alike). Every run is bounded in requests and time.
+// machine's other load falls on both alike), and where each request's processor time went (load
+// generator, server, PostgreSQL). Every run is bounded in requests and time.
 //
 //     featherfall_storage_bench            the side-by-side figures (make bench)
 //     featherfall_storage_bench --soak     a steady mixed load on PostgreSQL for ten minutes, in
@@ -155,7 +156,21 @@ class Drive {
   int workers_ = 0;
 };
 
-Results Measure(const char* name, Drive& d) {
+// Where a request's processor time went, in microseconds: the load generator's connection
+// threads, the game server, the database's processes.
+void PrintCpuRow(const std::string& exchange, const LoadResult& r) {
+  const double client = r.CpuMicrosPerRequest(r.clientCpuSeconds);
+  const double server = r.CpuMicrosPerRequest(r.processCpuSeconds - r.clientCpuSeconds);
+  const double database = r.CpuMicrosPerRequest(r.otherCpuSeconds);
+  std::printf("%-44s %9.1f %9.1f %9.1f %9.1f\n", exchange.c_str(), client, server, database,
+              client + server + database);
+}
+
+double CpuPerRequest(const LoadResult& r) {
+  return r.CpuMicrosPerRequest(r.processCpuSeconds + r.otherCpuSeconds);
+}
+
+Results Measure(const char* name, Drive& d, const CpuClock& databaseCpu) {
   Results r;
   RequestMaker health = [&](int c, long n) { return d.Health(c, n); };
   RequestMaker top = [&](int c, long n) { return d.Top(c, n); };
@@ -169,11 +184,20 @@ Results Measure(const char* name, Drive& d) {
   // The ceiling and TopScore take turns in short rounds, as their ratio is the goal.
   const auto paired = RunInRounds(d.port(), kConnections, 4,
                                   {{health, 75000, std::chrono::seconds(4)},
-                                   {top, 50000, std::chrono::seconds(4)}});
+                                   {top, 50000, std::chrono::seconds(4)}},
+                                  databaseCpu);
   r.health = paired[0];
   PrintRow(prefix + "GET /health (HTTP ceiling)", r.health);
   r.top = paired[1];
   PrintRow(prefix + "TopScore pages 1-10", r.top);
+  std::printf("  processor time per request, us:%13s %9s %9s %9s %9s\n", "", "load gen", "server",
+              "database", "total");
+  PrintCpuRow("  GET /health", r.health);
+  PrintCpuRow("  TopScore pages 1-10", r.top);
+  // With every core busy, the ratio of rates follows the ratio of processor time per request;
+  // unlike the rates, this one does not move with the machine's other load.
+  std::printf("  TopScore at %.0f%% of the ceiling by processor time per request\n",
+              100 * CpuPerRequest(r.health) / std::max(0.001, CpuPerRequest(r.top)));
   r.levels = RunLoad(d.port(), kConnections, 150000, std::chrono::seconds(15), levels);
   PrintRow(prefix + "levelScores (20,000 players)", r.levels);
   r.upload = RunLoad(d.port(), kConnections, 60000, std::chrono::seconds(15), upload);
@@ -287,7 +311,7 @@ int main(int argc, char** argv) {
         });
         Drive d(storage, *endpoints, folder, settings);
         Header(d.workers());
-        sqlite = [&] { auto r = Measure("SQLite", d); r.seedSeconds = sqlite.seedSeconds; return r; }();
+        sqlite = [&] { auto r = Measure("SQLite", d, {}); r.seedSeconds = sqlite.seedSeconds; return r; }();
       }
       std::filesystem::remove(folder / "featherfall.db");
       if (only.empty() || only == "PostgreSQL") {
@@ -299,7 +323,11 @@ int main(int argc, char** argv) {
         pg.Query("CHECKPOINT");
         Drive d(storage, *endpoints, folder, settings);
         Header(d.workers());
-        postgres = [&] { auto r = Measure("PostgreSQL", d); r.seedSeconds = postgres.seedSeconds; return r; }();
+        postgres = [&] {
+          auto r = Measure("PostgreSQL", d, [&] { return pg.CpuSeconds(); });
+          r.seedSeconds = postgres.seedSeconds;
+          return r;
+        }();
       }
       std::printf("\nseed of %d accounts with progress: SQLite %.1f s, PostgreSQL (COPY) %.1f s\n",
                   kAccounts, sqlite.seedSeconds, postgres.seedSeconds);

@@ -31,6 +31,8 @@ void AwardMacker::Start() {
     // its copy at the release.
     waiting_.assign(level.defaultAwards.size(), nullptr);
     made_.reserve(level.defaultAwards.size());
+    // Every released box becomes the maker's child: room for all of them now.
+    transform().ReserveChildren(transform().childCount() + static_cast<int>(level.defaultAwards.size()));
     for (size_t i = 0; i < level.defaultAwards.size(); ++i) {
         const size_t kind = static_cast<size_t>(level.defaultAwards[i]);
         if (kind >= AllAwards.size() || !AllAwards[kind]) continue;

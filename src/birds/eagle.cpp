@@ -184,6 +184,8 @@ const BirdRules kEagleRules{
     EntityType::eagle, "AllEagleParents", "Eagle", nullptr,
     [](engine::GameObject& member, const BirdAnimations& animations) {
         AddAnimatedBird<Eagle>(member, animations.eagle);
+        // The prey it carries hangs under it as a child: room for it now, not at the catch.
+        member.transform().ReserveChildren(member.transform().childCount() + 1);
     },
     [](BirdsManager& spawner) { return spawner.MakeAnEagle(); },
 };

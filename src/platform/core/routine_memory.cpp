@@ -2,6 +2,7 @@
 // between threads' lists.
 #include "platform/core/routine_memory.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -21,6 +22,7 @@ thread_local bool listsAlive = false;
 
 struct FreeLists {
     std::vector<void*> lists[kClasses + 1];
+    std::size_t taken[kClasses + 1] = {};  // blocks of each size handed out and not yet back
     FreeLists() { listsAlive = true; }
     ~FreeLists() {
         listsAlive = false;
@@ -35,15 +37,35 @@ FreeLists& Lists() {
     return lists;
 }
 
+// A size that has run out gets at least 16 KiB of blocks, and as many again as are out, as a
+// vector grows: the number of routines alive creeps up over a level, and each new high would
+// otherwise take a block from the heap in the middle of play.
+constexpr std::size_t kGrowBytes = 16 * 1024;
+
+void Grow(FreeLists& lists, std::size_t size) {
+    std::vector<void*>& list = lists.lists[size];
+    list.reserve(kKeptPerClass);
+    const std::size_t batch = kGrowBytes / (size * kClassBytes);
+    const std::size_t more = std::clamp<std::size_t>(std::max(lists.taken[size], batch), 1, kKeptPerClass);
+    list.push_back(::operator new(size * kClassBytes));
+    try {
+        for (std::size_t i = 1; i < more; ++i) list.push_back(::operator new(size * kClassBytes));
+    } catch (const std::bad_alloc&) {
+        // The spares are only ahead of need: one block is enough to go on.
+    }
+}
+
 }  // namespace
 
 void* Take(std::size_t bytes) {
     const std::size_t size = ClassOf(bytes);
     if (size == 0 || size > kClasses) return ::operator new(bytes);
-    std::vector<void*>& list = Lists().lists[size];
-    if (list.empty()) return ::operator new(size * kClassBytes);
+    FreeLists& lists = Lists();
+    std::vector<void*>& list = lists.lists[size];
+    if (list.empty()) Grow(lists, size);
     void* block = list.back();
     list.pop_back();
+    ++lists.taken[size];
     return block;
 }
 
@@ -54,7 +76,10 @@ void Give(void* block, std::size_t bytes) noexcept {
         ::operator delete(block);
         return;
     }
-    std::vector<void*>& list = Lists().lists[size];
+    FreeLists& lists = Lists();
+    // A block started on another thread counts against none of this thread's sizes.
+    if (lists.taken[size] > 0) --lists.taken[size];
+    std::vector<void*>& list = lists.lists[size];
     if (list.size() >= kKeptPerClass) {
         ::operator delete(block);
         return;

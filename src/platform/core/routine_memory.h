@@ -1,7 +1,8 @@
-// Memory for routines: their coroutine frames and the scheduler's records of them. A level
-// starts routines all the time (a countdown tick each second, one per bird sent up), so the
-// blocks are kept for reuse on the thread that freed them rather than given back to the heap:
-// a level in its steady state starts routines without allocating.
+// Memory for routines: their coroutine frames and the scheduler's records of them (and the
+// shared counts of the HTTP client's transfers, as short-lived). A level starts routines all
+// the time (a countdown tick each second, one per bird sent up), so the blocks are kept for
+// reuse on the thread that freed them rather than given back to the heap: a level in its
+// steady state starts routines without allocating.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 // and kept until this transform or one of its parents changes (or it moves in the tree).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for this many children, made ahead of play: an object that takes children during
+    // play (a carrier, a holder of released boxes) then does so without allocating.
+    void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(std::max(count, 0))); }
     // A moved child becomes the parent's last child. With worldPositionStays the world
     // placement is kept; otherwise the local values are.
     void SetParent(Transform* parent, bool worldPositionStays = true);

@@ -4,10 +4,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/routine_memory.h"
 
 namespace engine {
 
@@ -58,7 +60,55 @@ const char* Name(TransferFault fault) {
     return "transport failure";
 }
 
+// Room for a service's form, an answer of a few lines and curl's longest error text, made once.
+constexpr std::size_t kTextRoom = CURL_ERROR_SIZE;
+constexpr std::size_t kKeptTransfers = 16;
+// A transfer that took a large answer (a leaderboard page) goes back to the heap, not the spares.
+constexpr std::size_t kMostKeptRoom = 64 * 1024;
+
+struct HttpClient::Spares {
+    std::vector<HttpTransfer*> kept;
+    Spares() { kept.reserve(kKeptTransfers); }
+    ~Spares() {
+        for (HttpTransfer* transfer : kept) delete transfer;
+    }
+};
+
+struct HttpClient::Recycle {
+    std::weak_ptr<Spares> spares;
+    void operator()(HttpTransfer* transfer) const noexcept {
+        const std::size_t room = transfer->sendBody_.capacity() + transfer->body_.capacity() + transfer->error_.capacity();
+        if (const std::shared_ptr<Spares> kept = spares.lock();
+            kept && kept->kept.size() < kKeptTransfers && room <= kMostKeptRoom) {
+            kept->kept.push_back(transfer);
+            return;
+        }
+        delete transfer;
+    }
+};
+
+HttpTransfer::HttpTransfer() {
+    sendBody_.reserve(kTextRoom);
+    body_.reserve(kTextRoom);
+    error_.reserve(kTextRoom);
+}
+
 HttpTransfer::~HttpTransfer() = default;
+
+void HttpTransfer::Reset() {
+    client_ = nullptr;
+    easy_ = nullptr;
+    sendBody_.clear();
+    body_.clear();
+    error_.clear();
+    std::memset(errorBuffer_, 0, sizeof(errorBuffer_));
+    responseCode_ = 0;
+    fault_ = TransferFault::None;
+    done_ = false;
+    cancelled_ = false;
+    tooLarge_ = false;
+    started_ = false;
+}
 
 void HttpTransfer::Cancel() {
     if (done_) return;
@@ -70,22 +120,65 @@ void HttpTransfer::Cancel() {
     }
 }
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient() : spares_(std::make_shared<Spares>()) {
     GlobalInit();
     multi_ = curl_multi_init();
+    spareEasy_.reserve(kKeptTransfers);
 }
 
 HttpClient::~HttpClient() {
     CancelAll();
+    for (void* easy : spareEasy_) curl_easy_cleanup(static_cast<CURL*>(easy));
+    for (const auto& [type, headers] : headerLists_) curl_slist_free_all(static_cast<curl_slist*>(headers));
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void* HttpClient::HeadersFor(const std::string& contentType) {
+    for (const auto& [type, headers] : headerLists_) {
+        if (type == contentType) return headers;
+    }
+    header_.assign("Content-Type: ").append(contentType);
+    curl_slist* headers = curl_slist_append(nullptr, header_.c_str());
+    // No "Expect: 100-continue" round trip before larger forms.
+    if (headers) {
+        curl_slist* both = curl_slist_append(headers, "Expect:");
+        if (!both) {
+            curl_slist_free_all(headers);
+            return nullptr;
+        }
+        headers = both;
+        headerLists_.emplace_back(contentType, headers);
+    }
+    return headers;
 }
 
 HttpClient& HttpClient::Current() { return Engine::Current().System<HttpClient>(); }
 
+std::shared_ptr<HttpTransfer> HttpClient::NewTransfer() {
+    HttpTransfer* transfer = nullptr;
+    if (!spares_->kept.empty()) {
+        transfer = spares_->kept.back();
+        spares_->kept.pop_back();
+        transfer->Reset();
+    } else {
+        transfer = new HttpTransfer();
+    }
+    // The shared count comes from the routines' reused blocks too.
+    return std::shared_ptr<HttpTransfer>(transfer, Recycle{spares_}, routine_memory::Allocator<HttpTransfer>());
+}
+
 std::shared_ptr<HttpTransfer> HttpClient::Send(const HttpRequest& request) {
-    std::shared_ptr<HttpTransfer> transfer(new HttpTransfer());
+    std::shared_ptr<HttpTransfer> transfer = NewTransfer();
     const bool post = request.method == "POST";
-    CURL* easy = (post || request.method == "GET") && multi_ ? curl_easy_init() : nullptr;
+    CURL* easy = nullptr;
+    if ((post || request.method == "GET") && multi_) {
+        if (!spareEasy_.empty()) {
+            easy = static_cast<CURL*>(spareEasy_.back());
+            spareEasy_.pop_back();
+        } else {
+            easy = curl_easy_init();
+        }
+    }
     if (!easy) {
         transfer->done_ = true;
         transfer->fault_ = TransferFault::Refused;
@@ -107,11 +200,7 @@ std::shared_ptr<HttpTransfer> HttpClient::Send(const HttpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     if (post) {
         transfer->sendBody_ = request.body;
-        curl_slist* headers = curl_slist_append(nullptr, ("Content-Type: " + request.contentType).c_str());
-        // No "Expect: 100-continue" round trip before larger forms.
-        headers = curl_slist_append(headers, "Expect:");
-        transfer->headers_ = headers;
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(HeadersFor(request.contentType)));
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->sendBody_.c_str());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->sendBody_.size()));
@@ -181,12 +270,15 @@ void HttpClient::Remove(HttpTransfer& transfer, bool cancelled) {
     if (transfer.easy_) {
         auto* easy = static_cast<CURL*>(transfer.easy_);
         if (transfer.started_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
-        curl_easy_cleanup(easy);
+        // Every option goes back to curl's default; the handle keeps only its room (it holds no
+        // cookies: none are ever asked for). Connections stay in the multi handle's cache.
+        if (spareEasy_.size() < kKeptTransfers) {
+            curl_easy_reset(easy);
+            spareEasy_.push_back(easy);
+        } else {
+            curl_easy_cleanup(easy);
+        }
         transfer.easy_ = nullptr;
-    }
-    if (transfer.headers_) {
-        curl_slist_free_all(static_cast<curl_slist*>(transfer.headers_));
-        transfer.headers_ = nullptr;
     }
     transfer.client_ = nullptr;
     transfer.done_ = true;

@@ -58,11 +58,12 @@ public:
 
 private:
     friend class HttpClient;
-    HttpTransfer() = default;
+    HttpTransfer();
+    // Back to the state of a new transfer, keeping the room its texts had.
+    void Reset();
 
     HttpClient* client_ = nullptr;
     void* easy_ = nullptr;  // the curl easy handle while in flight
-    void* headers_ = nullptr;
     std::string sendBody_;
     std::string body_;
     std::string error_;
@@ -106,13 +107,31 @@ public:
 
 private:
     friend class HttpTransfer;
+    // Ended transfers nobody holds any more, kept for the next exchanges: a service that asks
+    // its server every minute then makes no new one. Shared with the transfers' deleters, which
+    // may outlive the client.
+    struct Spares;
+    struct Recycle;
+
     void Remove(HttpTransfer& transfer, bool cancelled);
     void Finish(HttpTransfer& transfer, int curlCode);
+    std::shared_ptr<HttpTransfer> NewTransfer();
 
     void StartWaiting();
 
+    // A header list for a post of this content type, made at its first post and kept.
+    void* HeadersFor(const std::string& contentType);
+
     void* multi_ = nullptr;
     std::vector<std::shared_ptr<HttpTransfer>> transfers_;  // in the order they were sent
+    std::shared_ptr<Spares> spares_;
+    std::string header_;  // the content type's header line, built here for a new list
+    // Ended transfers' curl handles, every option back at curl's default, for the next exchanges
+    // (the room curl grew in them is kept).
+    std::vector<void*> spareEasy_;
+    // The posts' header lists by content type (a service posts one or two kinds), kept for the
+    // client's life.
+    std::vector<std::pair<std::string, void*>> headerLists_;
 };
 
 }  // namespace engine

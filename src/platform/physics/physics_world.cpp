@@ -22,10 +22,29 @@ bool Live(const Collider& c) { return c.isActiveAndEnabled() && !c.gameObject().
 
 }  // namespace
 
+// Room for a level's colliders at once, made at the first registration: birds and boxes
+// switched on in the middle of play then find it there.
+constexpr size_t kColliderRoom = 64;
+
 void PhysicsWorld::Add(Collider& collider) {
-    if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) {
-        colliders_.push_back(&collider);
-    }
+    if (std::find(colliders_.begin(), colliders_.end(), &collider) != colliders_.end()) return;
+    if (colliders_.size() == colliders_.capacity()) colliders_.reserve(std::max(kColliderRoom, 2 * colliders_.capacity()));
+    colliders_.push_back(&collider);
+    // The step's lists follow the room for colliders, so a step never grows them.
+    const size_t room = colliders_.capacity();
+    shapes_.reserve(room);
+    motions_.reserve(room);
+    reaches_.reserve(room);
+    triggers_.reserve(room);
+    objects_.reserve(room);
+    spans_.reserve(room);
+    unbounded_.reserve(room);
+    triggerIndex_.reserve(room);
+    // Overlapping pairs: far fewer than colliders in play; more only grow as before.
+    hits_.reserve(room);
+    touching_.reserve(room);
+    nowTouching_.reserve(room);
+    entered_.reserve(room);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -35,7 +54,10 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
-    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+    if (std::find(bodies_.begin(), bodies_.end(), &body) != bodies_.end()) return;
+    if (bodies_.size() == bodies_.capacity()) bodies_.reserve(std::max(kColliderRoom, 2 * bodies_.capacity()));
+    bodies_.push_back(&body);
+    bodyIndex_.reserve(bodies_.capacity());
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) { std::erase(bodies_, &body); }

@@ -1,10 +1,13 @@
 // EventStore: the analytics events on disk, capped, oldest dropped first.
 #include "platform/sdk/event_store.h"
 
+#include <string_view>
+
 #include <sqlite3.h>
 
 #include "platform/core/log.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/sqlite_setup.h"
 
 namespace engine::sdk {
 
@@ -46,11 +49,20 @@ EventStore::EventStore(const std::filesystem::path& folder, int capacity) : capa
     if (!db_ && !Open(":memory:")) Debug::LogError("Analytics: no event store");
 }
 
-EventStore::~EventStore() { sqlite3_close(db_); }
+EventStore::~EventStore() { Close(); }
 
-bool EventStore::Open(const std::string& file) {
+void EventStore::Close() {
+    // A statement still kept would leave the connection open.
+    sqlite3_finalize(oldest_);
+    oldest_ = nullptr;
     sqlite3_close(db_);
     db_ = nullptr;
+}
+
+bool EventStore::Open(const std::string& file) {
+    Close();
+    // The game's SQLite settings are made before any database opens, whichever opens first.
+    PrepareSqliteForStore();
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -63,6 +75,8 @@ bool EventStore::Open(const std::string& file) {
         db_ = nullptr;
         return false;
     }
+    // Made as the game starts, not at the first upload in the middle of a level.
+    PrepareOldest();
     return true;
 }
 
@@ -94,17 +108,40 @@ void EventStore::Add(const StoredEvent& event) {
     Exec("COMMIT");
 }
 
+void EventStore::PrepareOldest() const {
+    sqlite3_prepare_v3(db_, "SELECT id, uid, name, session, at FROM events ORDER BY id LIMIT ?", -1,
+                       SQLITE_PREPARE_PERSISTENT, &oldest_, nullptr);
+}
+
 std::vector<StoredEvent> EventStore::Oldest(int most) const {
     std::vector<StoredEvent> events;
-    if (!db_) return events;
-    Statement select(db_, "SELECT id, uid, name, session, at FROM events ORDER BY id LIMIT ?");
-    if (!select.ok()) return events;
-    select.Int(1, most);
-    while (select.Step()) {
-        events.push_back({sqlite3_column_int64(select.stmt, 0), select.TextAt(1), select.TextAt(2),
-                          sqlite3_column_int64(select.stmt, 3), sqlite3_column_int64(select.stmt, 4)});
-    }
+    events.resize(Oldest(most, events));
     return events;
+}
+
+size_t EventStore::Oldest(int most, std::vector<StoredEvent>& into) const {
+    size_t count = 0;
+    if (db_ && !oldest_) PrepareOldest();
+    if (oldest_) {
+        sqlite3_stmt* select = oldest_;
+        sqlite3_bind_int64(select, 1, most);
+        auto text = [select](int i) {
+            const unsigned char* value = sqlite3_column_text(select, i);
+            return value ? std::string_view(reinterpret_cast<const char*>(value)) : std::string_view();
+        };
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            if (count == into.size()) into.emplace_back();
+            StoredEvent& event = into[count++];
+            event.id = sqlite3_column_int64(select, 0);
+            event.uid.assign(text(1));
+            event.name.assign(text(2));
+            event.session = sqlite3_column_int64(select, 3);
+            event.atMs = sqlite3_column_int64(select, 4);
+        }
+        // Reset at once: a read left open would hold the log back from its checkpoint.
+        sqlite3_reset(select);
+    }
+    return count;
 }
 
 void EventStore::RemoveUpTo(std::int64_t id) {

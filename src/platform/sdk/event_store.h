@@ -10,6 +10,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine::sdk {
 
@@ -34,6 +35,9 @@ public:
     void Add(const StoredEvent& event);
     // The oldest events, at most `most`.
     std::vector<StoredEvent> Oldest(int most) const;
+    // The same into the first entries of a list the caller keeps (grown when short; entries
+    // past those read stay as they were, so their room is kept): how many were read.
+    size_t Oldest(int most, std::vector<StoredEvent>& into) const;
     // Removes the events up to and including the id (after their upload).
     void RemoveUpTo(std::int64_t id);
     int Count() const;
@@ -45,7 +49,11 @@ public:
 private:
     void Exec(const char* sql);
     bool Open(const std::string& file);
+    void Close();
+    void PrepareOldest() const;
     sqlite3* db_ = nullptr;
+    // The upload's read, asked every few seconds while the game runs: prepared once and kept.
+    mutable sqlite3_stmt* oldest_ = nullptr;
     int capacity_ = 1000;
 };
 

@@ -2,7 +2,9 @@
 #include "platform/sdk/firebase.h"
 
 #include <algorithm>
+#include <charconv>
 #include <random>
+#include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -92,14 +94,26 @@ void Firebase::OnFrameBegin() {
     }
 }
 
+bool Firebase::MayHoldMessages(std::string_view answer) {
+    // A message is taken only with an "id" member; without a backslash that name can only be
+    // written as it stands, so an answer holding neither has no message for the game.
+    return answer.find("\"id\"") != std::string_view::npos || answer.find('\\') != std::string_view::npos;
+}
+
 void Firebase::Fetch() {
-    const std::string form = ServiceLink::Field("app", applicationId) + "&" +
-                             ServiceLink::Field("after", std::to_string(lastMessage_));
-    post_ = ServiceLink::Current().Post(pushUrl, form, [this](const LinkAnswer& answer) {
+    char after[24];
+    const auto written = std::to_chars(after, after + sizeof(after), lastMessage_);
+    form_.clear();
+    ServiceLink::AppendField(form_, "app", applicationId);
+    form_.push_back('&');
+    ServiceLink::AppendField(form_, "after", std::string_view(after, static_cast<size_t>(written.ptr - after)));
+    post_ = ServiceLink::Current().Post(pushUrl, form_, [this](const LinkAnswer& answer) {
         post_ = 0;
+        // Only a server's answer is read: a failed fetch waits for the next minute.
+        if (answer.status != 200 || !MayHoldMessages(answer.body)) return;
         std::optional<Json> reply = ParseJson(answer.body);
         const Json* messages = reply ? Member(*reply, "messages") : nullptr;
-        if (answer.status != 200 || !messages || !messages->is_array()) return;
+        if (!messages || !messages->is_array()) return;
         for (const Json& m : *messages) {
             const Json* id = Member(m, "id");
             const Json* from = Member(m, "from");

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -58,6 +59,10 @@ public:
 
     void OnFrameBegin() override;
 
+    // Whether a fetch's answer can hold a message at all; the common answer with none is then
+    // not parsed, which would allocate every minute.
+    static bool MayHoldMessages(std::string_view answer);
+
 private:
     void Fetch();
 
@@ -75,6 +80,7 @@ private:
     double nextFetch_ = 0;
     long long lastMessage_ = 0;
     unsigned long post_ = 0;
+    std::string form_;  // the fetch's form, built in the same room every minute
 };
 
 }  // namespace engine::sdk

@@ -1,13 +1,16 @@
 // Metrix: recording, sessions and the batch upload.
 #include "platform/sdk/metrix.h"
 
+#include <charconv>
 #include <chrono>
 #include <random>
+#include <span>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/data/json.h"
+#include "platform/sdk/event_batch.h"
 #include "platform/sdk/event_store.h"
 #include "platform/sdk/service_link.h"
 
@@ -17,6 +20,9 @@ namespace {
 
 // A batch stays well inside the server's body limit.
 constexpr int kBatch = 200;
+constexpr size_t kRoomForEvents = 32;
+constexpr size_t kEventBytes = 96;  // one event's JSON, its uid and a name of a few words
+constexpr size_t kWarningBytes = 320;
 
 std::string NewUid() {
     static thread_local std::mt19937_64 random{std::random_device{}()};
@@ -47,6 +53,15 @@ void Metrix::Initialize(const MetrixConfig& config) {
     if (store_) return;
     config_ = config;
     store_ = std::make_unique<EventStore>(folder, config.maxEvents);
+    // Room for an upload of a few dozen events and its report, made before play.
+    batch_.resize(kRoomForEvents);
+    for (StoredEvent& event : batch_) {
+        event.uid.reserve(kEventBytes / 2);
+        event.name.reserve(kEventBytes / 2);
+    }
+    events_.reserve(kRoomForEvents * kEventBytes);
+    form_.reserve(3 * kRoomForEvents * kEventBytes);
+    warning_.reserve(kWarningBytes);
     const std::int64_t last = store_->Value("lastEventMs", 0);
     session_ = store_->Value("session", 0);
     // A sitting that starts after the timeout is a new session.
@@ -89,25 +104,39 @@ void Metrix::OnFrameBegin() {
 }
 
 void Metrix::Upload() {
-    const std::vector<StoredEvent> batch = store_->Oldest(kBatch);
-    if (batch.empty()) return;
-    Json events = Json::array();
-    for (const StoredEvent& e : batch) {
-        events.push_back(Json{{"uid", e.uid}, {"name", e.name}, {"session", e.session}, {"at", e.atMs}});
-    }
+    const size_t count = store_->Oldest(kBatch, batch_);
+    if (count == 0) return;
+    const std::span<const StoredEvent> batch(batch_.data(), count);
     const std::int64_t last = batch.back().id;
-    const std::string form = ServiceLink::Field("app", config_.appId) + "&" + ServiceLink::Field("events", DumpJson(events));
-    post_ = ServiceLink::Current().Post(uploadUrl, form, [this, last](const LinkAnswer& answer) {
+    events_.clear();
+    AppendEventBatch(events_, batch);
+    form_.clear();
+    ServiceLink::AppendField(form_, "app", config_.appId);
+    form_.push_back('&');
+    ServiceLink::AppendField(form_, "events", events_);
+    post_ = ServiceLink::Current().Post(uploadUrl, form_, [this, last](const LinkAnswer& answer) {
         post_ = 0;
-        std::optional<Json> reply = ParseJson(answer.body);
-        const Json* status = reply ? Member(*reply, "status") : nullptr;
-        if (answer.status == 200 && status && status->is_boolean() && status->get<bool>()) {
-            store_->RemoveUpTo(last);
-            return;
+        // Only a server's answer is read.
+        if (answer.status == 200) {
+            std::optional<Json> reply = ParseJson(answer.body);
+            const Json* status = reply ? Member(*reply, "status") : nullptr;
+            if (status && status->is_boolean() && status->get<bool>()) {
+                store_->RemoveUpTo(last);
+                return;
+            }
         }
-        // Kept for the next period.
-        Debug::LogWarning("Analytics: the event upload did not go through (" +
-                          (answer.status ? std::to_string(answer.status) : answer.error) + "); the events wait");
+        // Kept for the next period; the warning is written in kept room too, as this repeats
+        // every period while the server is away.
+        warning_.assign("Analytics: the event upload did not go through (");
+        if (answer.status) {
+            char digits[24];
+            const auto written = std::to_chars(digits, digits + sizeof(digits), answer.status);
+            warning_.append(digits, written.ptr);
+        } else {
+            warning_.append(answer.error);
+        }
+        warning_.append("); the events wait");
+        Debug::LogWarning(warning_);
     });
 }
 

@@ -11,12 +11,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine_system.h"
+#include "platform/sdk/event_store.h"
 
 namespace engine::sdk {
-
-class EventStore;
 
 struct MetrixConfig {
     explicit MetrixConfig(std::string applicationId) : appId(std::move(applicationId)) {}
@@ -68,6 +68,12 @@ private:
     std::vector<std::string> early_;  // recorded before Initialize
     double nextUpload_ = 0;           // real seconds since start
     unsigned long post_ = 0;
+    // Kept from upload to upload: a batch retried every period while the server is away is
+    // read, written and reported in the same room.
+    std::vector<StoredEvent> batch_;
+    std::string events_;
+    std::string form_;
+    std::string warning_;
 };
 
 }  // namespace engine::sdk

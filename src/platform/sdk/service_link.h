@@ -8,13 +8,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine_system.h"
-
-namespace engine {
-class HttpTransfer;
-}
+#include "platform/net/http_client.h"
 
 namespace engine::sdk {
 
@@ -29,7 +27,7 @@ class ServiceLink : public EngineSystem {
 public:
     using Done = std::function<void(const LinkAnswer&)>;
 
-    ServiceLink() = default;
+    ServiceLink();
     ~ServiceLink() override;
     ServiceLink(const ServiceLink&) = delete;
     ServiceLink& operator=(const ServiceLink&) = delete;
@@ -48,6 +46,8 @@ public:
 
     // A form field, URL-encoded: "name=value".
     static std::string Field(const std::string& name, const std::string& value);
+    // The same field added to the end of a form being built, in the form's own room.
+    static void AppendField(std::string& form, std::string_view name, std::string_view value);
 
 private:
     struct Pending {
@@ -57,6 +57,11 @@ private:
     };
     std::vector<Pending> posts_;
     unsigned long nextId_ = 1;
+    // Kept from post to post, so that a service asking every minute builds no new ones: the
+    // request handed to the client, the posts taken out to be answered, and the answer.
+    HttpRequest request_;
+    std::vector<Pending> finished_;
+    LinkAnswer answer_;
 };
 
 }  // namespace engine::sdk

@@ -1,5 +1,8 @@
-// SQLite's mutexes, made here with a short spin before sleeping, and allocation statistics off.
+// SQLite's mutexes, made here with a short spin before sleeping, allocation statistics off, and
+// SQLite's allocator that keeps small blocks for reuse.
 #include "platform/store/sqlite_setup.h"
+
+#include "platform/store/sqlite_memory.h"
 
 #include <pthread.h>
 #include <sqlite3.h>
@@ -105,6 +108,7 @@ void Configure() {
     // Refused (and left as it was) once SQLite is in use.
     if (sqlite3_config(SQLITE_CONFIG_MUTEX, &methods) != SQLITE_OK) return;
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_MALLOC, &SqliteMemoryMethods());
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 // at a time. SQLite's own mutex puts a waiter to sleep at once; waking it can land the frame's
 // thread behind a background thread on that thread's core and cost the write a millisecond or
 // more. So a wait first spins, briefly, for the holder to let go. Allocation statistics are off,
-// so that no allocation takes SQLite's global statistics mutex either.
+// so that no allocation takes SQLite's global statistics mutex either. Small blocks SQLite frees
+// are kept for its next statement (see sqlite_memory.h), so the frame's writes take nothing from
+// the heap.
 #pragma once
 
 namespace engine {
