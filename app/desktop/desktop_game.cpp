@@ -21,6 +21,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/data/json.h"
+#include "platform/net/http_client.h"
 #include "platform/core/screen.h"
 #include "platform/sdk/banner_view.h"
 #include "platform/sdk/rewarded_ad.h"
@@ -116,6 +117,17 @@ void DesktopGame::WaitForNextFrame(double frameStart) {
     }
 }
 
+// A replay's answers from the game server reach it at the same frame however slow the server or
+// the machine is: the next frame waits until every exchange in flight has ended (each within its
+// own connect and total limits).
+void DesktopGame::FinishExchangesInFlight() {
+    engine::HttpClient& client = session_.engine().System<engine::HttpClient>();
+    while (client.inFlight() > 0) {
+        client.WaitForActivity(5);
+        client.Poll();
+    }
+}
+
 int DesktopGame::Run() {
     engine::Engine& engine = session_.engine();
     const std::optional<unsigned long long> frameLimit = options_.benchFrames ? options_.benchFrames : options_.frames;
@@ -157,7 +169,10 @@ int DesktopGame::Run() {
         last = frameStart;
         // A run of a set number of frames is a replay: each frame is one step of 1/fps, so with
         // a seed it repeats exactly however fast the machine draws.
-        if (options_.frames) step = 1.0 / options_.fps;
+        if (options_.frames) {
+            step = 1.0 / options_.fps;
+            FinishExchangesInFlight();
+        }
         engine.Step(step > 0.0 ? step : 1.0 / 60.0);
         window_.SwapBuffers();
         ++frames;

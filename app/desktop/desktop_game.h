@@ -45,6 +45,7 @@ private:
     // The banner and a playing rewarded video, over the scene's UI.
     void DrawAdvertisements(ImDrawList& list, ImVec2 mouse);
     void WaitForNextFrame(double frameStart);
+    void FinishExchangesInFlight();
     bool WriteScreenshot(std::string* error);
 
     GameSession& session_;

@@ -53,9 +53,9 @@ protected:
         ErrorPanel::Instance->CloseErrorPanel();
         h.Frame();
     }
-    // Steps frames until every exchange has ended (each has its own time limit).
+    // Steps frames until every exchange has ended (each has its own time limit, of at most 30 s).
     bool ExchangesFinish() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (ServerCommunications::ExchangesInFlight() > 0) {
             if (std::chrono::steady_clock::now() > until) return false;
             h.engine().System<engine::HttpClient>().WaitForActivity(5);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "game_process.h"
 #include "support/offline_server.h"
 #include "support/run_game.h"
 #include "support/temp_store.h"
@@ -50,7 +51,8 @@ Window FindWindow(Display* display, Window parent, const std::string& title) {
     return found;
 }
 
-// Waits for a line in a file the game writes, up to a limit; whether it came.
+// Waits for a line in a file the game writes, up to a limit that only a stuck run reaches;
+// whether it came.
 bool WaitForText(const std::filesystem::path& file, const std::string& text, std::chrono::seconds limit) {
     const auto end = Clock::now() + limit;
     while (Clock::now() < end) {
@@ -67,7 +69,8 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
     std::string error;
     ASSERT_TRUE(virtualDisplay.StartForGame(1280, 720, &error)) << error;
 
-    // The game plays its menu for two seconds of game time, in real time.
+    // The game plays its menu for four seconds of game time, in real time: the test has that long
+    // to take the focus away once the menu runs, time enough on a busy machine.
     const std::filesystem::path folder = testing_support::MakeTempFolder();
     const std::string errPath = (folder / "err").string();
     posix_spawn_file_actions_t actions;
@@ -75,7 +78,7 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> args{FF_GAME_BINARY, "--server", testing_support::OfflineServerUrl(), "--data-dir",
-                                  (folder / "data").string(), "--seconds", "2"};
+                                  (folder / "data").string(), "--seconds", "4"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -86,13 +89,13 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
     Display* display = XOpenDisplay(virtualDisplay.name().c_str());
     ASSERT_NE(display, nullptr);
     Window window = 0;
-    for (auto end = Clock::now() + std::chrono::seconds(20); !window && Clock::now() < end;) {
+    for (auto end = Clock::now() + app_tests::kStuckRun; !window && Clock::now() < end;) {
         window = FindWindow(display, DefaultRootWindow(display), "Featherfall");
         if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_NE(window, 0u) << ReadWholeFile(errPath);
     // Once the menu runs (its first frame counts the run), the focus goes to another window.
-    ASSERT_TRUE(WaitForText(errPath, "TotalApplicationRun", std::chrono::seconds(20))) << ReadWholeFile(errPath);
+    ASSERT_TRUE(WaitForText(errPath, "TotalApplicationRun", app_tests::kStuckRun)) << ReadWholeFile(errPath);
     XSetInputFocus(display, window, RevertToNone, CurrentTime);
     XSync(display, False);
     const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
@@ -101,20 +104,21 @@ TEST(WindowBackground, LosingTheFocusHoldsTheGameUntilItComesBack) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     XSetInputFocus(display, other, RevertToNone, CurrentTime);
     XSync(display, False);
-    EXPECT_TRUE(WaitForText(errPath, "The game waits in the background", std::chrono::seconds(10))) << ReadWholeFile(errPath);
+    EXPECT_TRUE(WaitForText(errPath, "The game waits in the background", app_tests::kStuckRun)) << ReadWholeFile(errPath);
 
-    // Held: the game's two seconds do not pass while it waits.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Held: the game's four seconds do not pass while it waits (its absence from a wait longer
+    // than that is what is checked, so this sleep is the check itself).
+    std::this_thread::sleep_for(std::chrono::seconds(5));
     int status = 0;
     EXPECT_EQ(waitpid(game, &status, WNOHANG), 0) << "the game ran on in the background";
 
     XSetInputFocus(display, window, RevertToNone, CurrentTime);
     XSync(display, False);
-    EXPECT_TRUE(WaitForText(errPath, "The game resumes", std::chrono::seconds(10))) << ReadWholeFile(errPath);
+    EXPECT_TRUE(WaitForText(errPath, "The game resumes", app_tests::kStuckRun)) << ReadWholeFile(errPath);
     XCloseDisplay(display);
 
-    // It goes on to the end of its two seconds and closes cleanly.
-    const auto end = Clock::now() + std::chrono::seconds(30);
+    // It goes on to the end of its four seconds and closes cleanly.
+    const auto end = Clock::now() + app_tests::kStuckRun;
     pid_t done = 0;
     while ((done = waitpid(game, &status, WNOHANG)) == 0 && Clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -10,9 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "display_picture.h"
+#include "game_process.h"
 #include "support/temp_store.h"
 #include "window_run.h"
 
@@ -36,6 +37,8 @@ bool Red(const Pixel& p) { return p.r > 170 && p.g < 90 && p.b < 90; }
 bool Green(const Pixel& p) { return p.g > 120 && p.r < 90 && p.b < 120; }
 bool Ink(const Pixel& p) { return p.luminance() < 90; }
 bool FocusBlue(const Pixel& p) { return p.b > 180 && p.r < 90 && p.g > 80 && p.g < 150; }
+bool White(const Pixel& p) { return p.r > 225 && p.g > 225 && p.b > 225; }
+bool Orange(const Pixel& p) { return p.r > 200 && p.g > 120 && p.g < 215 && p.b < 90; }
 
 // Runs xdotool with the arguments on the display; its exit code.
 int Xdotool(const std::string& display, std::vector<std::string> args) {
@@ -62,27 +65,46 @@ TEST(LoginPanelWindowTest, ATooShortUserNameShowsItsRedStateInTheWindow) {
 
     const std::filesystem::path folder = testing_support::MakeTempFolder();
     const std::string shot = (folder / "login.png").string();
-    testing_support::GameRun run;
-    // Seven seconds of menu at 60 frames a second; the player's input comes well before the end.
-    std::thread game([&] {
-        run = testing_support::RunGame({"--data-dir", (folder / "data").string(), "--frames", "420", "--screenshot", shot});
-    });
+    // The menu runs until the player's input has been drawn, then the window is closed; its frame
+    // limit (two minutes at 60 frames a second) only ends a stuck run.
+    app_tests::GameProcess game;
+    ASSERT_TRUE(game.Start({"--data-dir", (folder / "data").string(), "--frames", "7200", "--screenshot", shot}));
+    // Each step waits until the game has drawn what the last one did, however slow the machine.
+    auto drawn = [&](const char* what, auto test) {
+        return app_tests::WaitForPicture(display.name(), game, [&](const PngImage& now) { return test(now); })
+                   ? testing::AssertionSuccess()
+                   : testing::AssertionFailure() << "never drawn: " << what << "\n" << game.Output();
+    };
     // The sign-in choice's "Log in" (centre, 110 above the middle), then the user name field of
     // the login panel (its box 690..1450 x 260..350), then the password field below it.
     const std::string login[] = {std::to_string(Px(960)), std::to_string(Px(430))};
     const std::string name[] = {std::to_string(Px(1070)), std::to_string(Px(305))};
     const std::string password[] = {std::to_string(Px(1070)), std::to_string(Px(455))};
-    // "type" takes the rest of its command line as the text, so the last click is a command of its own.
-    const int typed = Xdotool(display.name(), {"search", "--sync", "--name", "Featherfall", "sleep", "1.5",
-                                               "mousemove", "--window", "%1", login[0], login[1], "click", "1",
-                                               "sleep", "0.5", "mousemove", "--window", "%1", name[0], name[1],
-                                               "click", "1", "sleep", "0.3", "type", "--window", "%1", "--delay",
-                                               "60", "ab"});
-    const int clicked = Xdotool(display.name(), {"search", "--name", "Featherfall", "sleep", "0.3", "mousemove",
-                                                 "--window", "%1", password[0], password[1], "click", "1"});
-    game.join();
-    ASSERT_EQ(typed, 0) << "xdotool (scripts/deps installs it) could not drive the window";
-    ASSERT_EQ(clicked, 0);
+    ASSERT_TRUE(drawn("the sign-in choice", [](const PngImage& now) { return Fraction(now, Ref(840, 405, 240, 50), Orange) > 0.5; }));
+    ASSERT_EQ(Xdotool(display.name(), {"search", "--sync", "--name", "Featherfall", "mousemove", "--window", "%1",
+                                       login[0], login[1], "click", "1"}),
+              0)
+        << "xdotool (scripts/deps installs it) could not drive the window";
+    ASSERT_TRUE(drawn("the login panel's empty user name field",
+                      [](const PngImage& now) { return Fraction(now, Ref(700, 270, 740, 70), White) > 0.7; }));
+    ASSERT_EQ(Xdotool(display.name(), {"search", "--name", "Featherfall", "mousemove", "--window", "%1", name[0],
+                                       name[1], "click", "1"}),
+              0);
+    ASSERT_TRUE(drawn("the user name field's focus",
+                      [](const PngImage& now) { return Fraction(now, Ref(686, 256, 768, 4), FocusBlue) > 0.5; }));
+    // "type" takes the rest of its command line as the text, so it is a command of its own.
+    ASSERT_EQ(Xdotool(display.name(), {"search", "--name", "Featherfall", "type", "--window", "%1", "--delay", "60", "ab"}),
+              0);
+    ASSERT_TRUE(drawn("the typed text", [](const PngImage& now) { return Fraction(now, Ref(705, 295, 70, 45), Ink) > 0.08; }));
+    ASSERT_EQ(Xdotool(display.name(), {"search", "--name", "Featherfall", "mousemove", "--window", "%1", password[0],
+                                       password[1], "click", "1"}),
+              0);
+    // Leaving the user name field checks it.
+    ASSERT_TRUE(drawn("the password field's focus and the user name's state", [](const PngImage& now) {
+        return Fraction(now, Ref(686, 406, 768, 4), FocusBlue) > 0.5 && Fraction(now, Ref(1480, 270, 70, 70), Red) > 0.45;
+    }));
+    game.Quit();
+    const testing_support::GameRun run = game.Finish();
     ASSERT_TRUE(app_tests::ExitedCleanly(run));
 
     PngImage image;

@@ -8,11 +8,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "state/local_db.h"
+#include "display_picture.h"
+#include "game_process.h"
 #include "support/game_server_launcher.h"
 #include "support/temp_store.h"
 #include "window_run.h"
@@ -55,6 +57,9 @@ bool BannerBlue(const Pixel& p) { return p.b > 80 && p.b > p.r + 50 && p.g > p.r
 
 Json Post(const std::string& origin, const std::string& path, const httplib::Params& form) {
     httplib::Client client(origin);
+    // A busy machine's server may take a while; only a stuck one is given up on.
+    client.set_read_timeout(60, 0);
+    client.set_write_timeout(60, 0);
     const auto answer = client.Post(path.c_str(), form);
     if (!answer || answer->status != 200) return Json();
     return Json::parse(answer->body, nullptr, false);
@@ -124,6 +129,33 @@ protected:
     // Plays the window for `frames` with the presses, then reads its screenshot and report.
     void Play(const std::vector<std::string>& presses, int frames, const std::string& name) {
         player.Close();
+        run = testing_support::RunGame(Arguments(presses, frames, name));
+        ASSERT_NO_FATAL_FAILURE(ReadPicture(name));
+    }
+
+    // Plays the window with the presses while `drive` acts as the player (waiting for each state
+    // to be drawn), then closes it and reads its screenshot and report. Its frame limit (two
+    // minutes at 60 frames a second) only ends a stuck run.
+    void PlayByHand(const std::vector<std::string>& presses, const std::string& name,
+                    const std::function<void(app_tests::GameProcess&)>& drive) {
+        player.Close();
+        app_tests::GameProcess game;
+        ASSERT_TRUE(game.Start(Arguments(presses, 7200, name)));
+        drive(game);
+        game.Quit();
+        run = game.Finish();
+        ASSERT_NO_FATAL_FAILURE(ReadPicture(name));
+    }
+
+    // Waits until the window shows what the test passes; whether it did, with what the game
+    // printed when not.
+    testing::AssertionResult Drawn(app_tests::GameProcess& game, const char* what,
+                                   const std::function<bool(const PngImage&)>& test) {
+        if (app_tests::WaitForPicture(display.name(), game, test)) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "never drawn: " << what << "\n" << game.Output();
+    }
+
+    std::vector<std::string> Arguments(const std::vector<std::string>& presses, int frames, const std::string& name) {
         shot = (player.folder() / (name + ".png")).string();
         std::vector<std::string> args{"--data-dir", player.folder().string(), "--server", server.api(),
                                       "--frames", std::to_string(frames), "--screenshot", shot};
@@ -131,7 +163,10 @@ protected:
             args.push_back("--press");
             args.push_back(press);
         }
-        run = testing_support::RunGame(args);
+        return args;
+    }
+
+    void ReadPicture(const std::string& name) {
         ASSERT_TRUE(app_tests::ExitedCleanly(run));
         ASSERT_TRUE(app_tests::ReadScreenshotReport(run, &report));
         ASSERT_TRUE(app_tests::ReadScreenshot(shot, &image));
@@ -215,23 +250,31 @@ TEST_F(ServicesWindow, TheLeaderboardShowsItsRowsTheOwnRowThePageButtonsAndTheBa
 
 TEST_F(ServicesWindow, TheWheelScrollsTheListToItsLastRow) {
     ASSERT_NO_FATAL_FAILURE(HoldScores());
-    // Well after the page has come, the player turns the wheel down twice over the list.
-    int scrolled = -1;
-    std::thread wheel([&] {
-        scrolled = app_tests::Xdotool(display.name(), {"search", "--sync", "--name", "Featherfall", "sleep", "3",
-                                                       "mousemove", "--window", "%1", "640", "300", "sleep", "0.2",
-                                                       "click", "5", "sleep", "0.1", "click", "5"});
-    });
-    Play({"TopScore@30"}, 360, "leaderboard_scrolled");
-    wheel.join();
-    ASSERT_EQ(scrolled, 0) << "xdotool (scripts/deps installs it) could not drive the window";
-
     // Ten rows of 56 with gaps of 4 are 596 high in an area of 518: scrolled to the end, the
     // tenth row ends with the area and the first is out of view.
     const float scroll = 10 * kRowHeight + 9 * (kRowPitch - kRowHeight) - (kRowsBottom - kRowsTop);
     auto scrolledRow = [&](int row, float x, float width, float top, float height) {
         return Ref(kRowsLeft + x, kRowsTop + kRowPitch * row - scroll + top, width, height);
     };
+    // Once the page has come, the player turns the wheel down twice over the list.
+    int scrolled = -1;
+    PlayByHand({"TopScore@30"}, "leaderboard_scrolled", [&](app_tests::GameProcess& game) {
+        ASSERT_TRUE(Drawn(game, "the first page with the own row", [](const PngImage& now) {
+            return Fraction(now, RowBand(0, 600, 180), Band) > 0.9 && Fraction(now, RowBand(3, 800, 130), Gold) > 0.5;
+        }));
+        scrolled = app_tests::Xdotool(display.name(), {"search", "--sync", "--name", "Featherfall", "mousemove", "--window",
+                                                       "%1", "640", "300", "sleep", "0.2", "click", "5", "sleep", "0.1",
+                                                       "click", "5"});
+        ASSERT_EQ(scrolled, 0) << "xdotool (scripts/deps installs it) could not drive the window";
+        // The list has gone down to its end (it may glide there): the own row moved up, the bar's
+        // thumb at the bottom.
+        ASSERT_TRUE(Drawn(game, "the list scrolled to its end", [&](const PngImage& now) {
+            return Fraction(now, scrolledRow(3, 800, 130, 10, 36), Gold) > 0.5 &&
+                   Fraction(now, Ref(kRowsLeft + 1200 + 9, kRowsBottom - 42, 6, 40), Thumb) > 0.3;
+        }));
+    });
+    ASSERT_EQ(scrolled, 0) << "xdotool (scripts/deps installs it) could not drive the window";
+
     EXPECT_GT(Fraction(image, scrolledRow(9, 600, 180, 4, 48), Band), 0.9) << "the tenth row's band";
     EXPECT_GT(Fraction(image, scrolledRow(9, 15, 45, 4, 48), Ink), 0.02) << "its rank";
     EXPECT_GT(Fraction(image, scrolledRow(9, 1000, 180, 4, 48), Ink), 0.03) << "its score";
@@ -302,22 +345,26 @@ class VideoEndedEarly : public ServicesWindow, public testing::WithParamInterfac
 TEST_P(VideoEndedEarly, EndsItWithoutItsCoins) {
     const EarlyEnd& c = GetParam();
     LocalDB::PlayerCoin("35");
-    std::vector<std::string> presses{"FreeCoins@30", "Watch@50"};
+    const std::vector<std::string> presses{"FreeCoins@30", "Watch@50"};
     int keyed = 0;
-    std::thread key;
     if (c.backKey) {
-        // The video starts within a second of the window's opening (frame 50); four and a half
-        // seconds after it opens, with time to spare on a slow machine, the player presses Escape.
-        key = std::thread([&] {
-            keyed = app_tests::Xdotool(display.name(), {"search", "--sync", "--name", "Featherfall", "sleep", "4.5",
-                                                        "key", "--window", "%1", "Escape"});
+        // Once the video plays, the player presses Escape; the run ends when it has closed.
+        PlayByHand(presses, std::string("video_closed_by_") + c.name, [&](app_tests::GameProcess& game) {
+            ASSERT_TRUE(game.WaitForOutput("HandleRewardedAdOpening event received")) << game.Output();
+            keyed = app_tests::Xdotool(display.name(), {"search", "--sync", "--name", "Featherfall", "key", "--window",
+                                                        "%1", "Escape"});
+            ASSERT_EQ(keyed, 0) << "xdotool (scripts/deps installs it) could not drive the window";
+            ASSERT_TRUE(game.WaitForOutput("HandleRewardedAdClosed event received")) << game.Output();
+            ASSERT_TRUE(Drawn(game, "the question again", [](const PngImage& now) {
+                return Fraction(now, Box{360, 455, 600, 515}, Orange) > 0.5;
+            }));
         });
     } else {
         // The close button's middle: 72 from the top right corner of the 1280 x 720 window.
-        presses.push_back("1208,72@120");
+        std::vector<std::string> closing = presses;
+        closing.push_back("1208,72@120");
+        Play(closing, 180, std::string("video_closed_by_") + c.name);
     }
-    Play(presses, c.backKey ? 480 : 180, std::string("video_closed_by_") + c.name);
-    if (key.joinable()) key.join();
     ASSERT_EQ(keyed, 0) << "xdotool (scripts/deps installs it) could not drive the window";
     EXPECT_FALSE(report.contains("video")) << "the video still plays";
     EXPECT_TRUE(Printed("HandleRewardedAdOpening event received"));

@@ -68,10 +68,11 @@ bool VirtualDisplay::Start(int width, int height, std::string* error) {
             *error = "cannot start Xvfb";
             return false;
         }
-        // Ready once its socket exists.
+        // Ready once its socket exists (a minute only passes for a stuck start).
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
         bool ended = false;
-        for (int i = 0; i < 200 && !ended; ++i) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!ended && std::chrono::steady_clock::now() < until) {
             if (std::filesystem::exists(socket)) return true;
             int status = 0;
             ended = waitpid(pid_, &status, WNOHANG) == pid_;

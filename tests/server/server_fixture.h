@@ -100,9 +100,10 @@ protected:
         new (&h) testing_support::EngineHarness();
     }
 
-    // Steps frames until the condition holds or `seconds` of wall-clock time have passed.
+    // Steps frames until the condition holds or `seconds` of wall-clock time have passed (a
+    // limit that only ends a stuck run, however busy the machine is).
     template <class Condition>
-    bool FramesUntil(Condition condition, double seconds = 10.0) {
+    bool FramesUntil(Condition condition, double seconds = 60.0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!condition()) {
             if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -111,7 +112,7 @@ protected:
         }
         return true;
     }
-    bool ExchangesFinish(double seconds = 10.0) {
+    bool ExchangesFinish(double seconds = 60.0) {
         return FramesUntil([] { return ServerCommunications::ExchangesInFlight() == 0; }, seconds);
     }
 

@@ -63,8 +63,9 @@ protected:
         h.Frame();
     }
 
-    // Steps frames (with a little real time for the network) until the condition holds.
-    bool Until(const std::function<bool()>& done, double seconds = 5.0) {
+    // Steps frames (with a little real time for the network) until the condition holds; the
+    // limit only ends a stuck run, however busy the machine is.
+    bool Until(const std::function<bool()>& done, double seconds = 60.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;

@@ -100,7 +100,7 @@ TEST(KeyValueStore, CheckpointsRunInTheBackground) {
         ASSERT_TRUE(store.WriteText("TopScore", "checkpointed-while-open"));
         // The checkpointer runs on real time of its own; a pass folds the log up to its
         // reader's snapshot, so a write is in the file after at most two passes (bounded).
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while ((store.CheckpointPasses() < 2 ||
                 store_tests::FileBytes(store.file()).find("checkpointed-while-open") == std::string::npos) &&
                std::chrono::steady_clock::now() < deadline) {
@@ -128,7 +128,7 @@ TEST(KeyValueStore, TheLogStartsOverWhenQuietAndKeepsEveryWrite) {
         }
         ASSERT_TRUE(store.WriteText("TopScore", "before-the-restart"));
         // The quiet spell after the level; the restart runs on real time of its own (bounded).
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (store.LogRestarts() == 0 && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

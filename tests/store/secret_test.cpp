@@ -99,7 +99,7 @@ TEST(Secrets, TheKeyIsMadeWholeWhenTheStoreOpens) {
         const std::string before = FileBytes(temp.folder() / "store.key");
         temp.Reopen();
         // Made without any secret asking for it (on its own thread: waited for, within bounds).
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!std::filesystem::exists(temp.store().keyFile()) && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
