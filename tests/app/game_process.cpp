@@ -1,19 +1,14 @@
 // Spawning the game with its output in files that are read while it runs.
 #include "game_process.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <thread>
+#include <utility>
 
-#include "support/offline_server.h"
 #include "support/temp_store.h"
-
-extern char** environ;
 
 namespace app_tests {
 namespace {
@@ -37,24 +32,9 @@ GameProcess::~GameProcess() {
 }
 
 bool GameProcess::Start(std::vector<std::string> args) {
-    if (std::find(args.begin(), args.end(), "--server") == args.end()) {
-        args.insert(args.begin(), {"--server", testing_support::OfflineServerUrl()});
-    }
-    args.insert(args.begin(), FF_GAME_BINARY);
     folder_ = testing_support::MakeTempFolder();
-    const std::string out = (folder_ / "out").string();
-    const std::string err = (folder_ / "err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> raw;
-    for (std::string& a : args) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    const bool started = posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!started) pid_ = -1;
-    return started;
+    pid_ = testing_support::SpawnWithOutputFiles(FF_GAME_BINARY, testing_support::WithOfflineServer(std::move(args)), folder_);
+    return pid_ > 0;
 }
 
 std::string GameProcess::Output() const {

@@ -30,18 +30,19 @@ std::string GameRun::LastLine() const {
     return newline == std::string::npos ? trimmed : trimmed.substr(newline + 1);
 }
 
-GameRun RunGame(const std::vector<std::string>& args) {
-    if (std::find(args.begin(), args.end(), "--server") != args.end()) return RunProgram(FF_GAME_BINARY, args);
-    std::vector<std::string> offline{"--server", OfflineServerUrl()};
-    offline.insert(offline.end(), args.begin(), args.end());
-    return RunProgram(FF_GAME_BINARY, offline);
+std::vector<std::string> WithOfflineServer(std::vector<std::string> args) {
+    if (std::find(args.begin(), args.end(), "--server") == args.end()) {
+        args.insert(args.begin(), {"--server", OfflineServerUrl()});
+    }
+    return args;
 }
 
-GameRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
-    const std::filesystem::path folder = MakeTempFolder();
+GameRun RunGame(const std::vector<std::string>& args) { return RunProgram(FF_GAME_BINARY, WithOfflineServer(args)); }
+
+pid_t SpawnWithOutputFiles(const std::string& program, const std::vector<std::string>& args,
+                           const std::filesystem::path& folder) {
     const std::string outPath = (folder / "out").string();
     const std::string errPath = (folder / "err").string();
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -53,16 +54,22 @@ GameRun RunProgram(const std::string& program, const std::vector<std::string>& a
     for (std::string& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
 
+    pid_t pid = -1;
+    if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+GameRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    const std::filesystem::path folder = MakeTempFolder();
     GameRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
+    if (const pid_t pid = SpawnWithOutputFiles(program, args, folder); pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadWholeFile(outPath);
-    run.err = ReadWholeFile(errPath);
+    run.out = ReadWholeFile(folder / "out");
+    run.err = ReadWholeFile(folder / "err");
     std::filesystem::remove_all(folder);
     return run;
 }
