@@ -304,7 +304,10 @@ int main(int argc, char** argv) {
     } else {
       Results sqlite, postgres;
       int workers = settings.workers;
-      if (only.empty() || only == "SQLite") {
+      // --only names the one store to drive.
+      const bool ranSqlite = only.empty() || only == "SQLite";
+      const bool ranPostgres = only.empty() || only == "PostgreSQL";
+      if (ranSqlite) {
         backend::SqliteStorage storage(folder / "featherfall.db", pool);
         sqlite.seedSeconds = SeedAll("SQLite", [&](const auto& a, const auto& p) {
           storage.SeedAccounts(a, p);
@@ -314,7 +317,7 @@ int main(int argc, char** argv) {
         sqlite = [&] { auto r = Measure("SQLite", d, {}); r.seedSeconds = sqlite.seedSeconds; return r; }();
       }
       std::filesystem::remove(folder / "featherfall.db");
-      if (only.empty() || only == "PostgreSQL") {
+      if (ranPostgres) {
         backend::PostgresStorage storage(pg.ConnectionString("featherfall"), pool);
         postgres.seedSeconds = SeedAll("PostgreSQL", [&](const auto& a, const auto& p) {
           storage.SeedAccounts(a, p);
@@ -329,14 +332,18 @@ int main(int argc, char** argv) {
           return r;
         }();
       }
-      std::printf("\nseed of %d accounts with progress: SQLite %.1f s, PostgreSQL (COPY) %.1f s\n",
-                  kAccounts, sqlite.seedSeconds, postgres.seedSeconds);
-      const double share = postgres.top.RequestsPerSecond() /
-                           std::max(1.0, postgres.health.RequestsPerSecond());
-      std::printf("PostgreSQL TopScore at %.0f%% of the ceiling (goal: at least 33%%), p99 %.3f ms "
-                  "(goal: under 10 ms)%s\n",
-                  100 * share, postgres.top.p99Ms,
-                  share >= 1.0 / 3 && postgres.top.p99Ms < 10 ? "" : "  GOAL MISSED");
+      std::printf("\nseed of %d accounts with progress:", kAccounts);
+      if (ranSqlite) std::printf(" SQLite %.1f s%s", sqlite.seedSeconds, ranPostgres ? "," : "");
+      if (ranPostgres) std::printf(" PostgreSQL (COPY) %.1f s", postgres.seedSeconds);
+      std::printf("\n");
+      if (ranPostgres) {
+        const double share = postgres.top.RequestsPerSecond() /
+                             std::max(1.0, postgres.health.RequestsPerSecond());
+        std::printf("PostgreSQL TopScore at %.0f%% of the ceiling (goal: at least 33%%), p99 %.3f ms "
+                    "(goal: under 10 ms)%s\n",
+                    100 * share, postgres.top.p99Ms,
+                    share >= 1.0 / 3 && postgres.top.p99Ms < 10 ? "" : "  GOAL MISSED");
+      }
       (void)workers;
       for (const Results* r : {&sqlite, &postgres})
         for (const LoadResult* l : {&r->health, &r->top, &r->levels, &r->upload, &r->mix})
