@@ -1,5 +1,6 @@
 // The services' form fields: a field added to a form being built reads exactly as the field
 // curl escapes on its own, for plain words, reserved marks, spaces, bytes of UTF-8 and empties.
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,13 @@
 namespace {
 
 using engine::sdk::ServiceLink;
+
+std::string CurlEscaped(const std::string& text) {
+    char* escaped = curl_easy_escape(nullptr, text.c_str(), static_cast<int>(text.size()));
+    std::string out = escaped ? escaped : "";
+    curl_free(escaped);
+    return out;
+}
 
 TEST(ServiceFormField, AddedFieldsReadAsCurlEscapesThem) {
     const struct {
@@ -28,9 +36,11 @@ TEST(ServiceFormField, AddedFieldsReadAsCurlEscapesThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string curls = CurlEscaped(c.name) + "=" + CurlEscaped(c.value);
         std::string form = "kept&";
         ServiceLink::AppendField(form, c.name, c.value);
-        EXPECT_EQ(form, "kept&" + ServiceLink::Field(c.name, c.value));
+        EXPECT_EQ(form, "kept&" + curls);
+        EXPECT_EQ(ServiceLink::Field(c.name, c.value), curls);
     }
 }
 

@@ -38,13 +38,9 @@ ServiceLink::~ServiceLink() {
 ServiceLink& ServiceLink::Current() { return Engine::Current().System<ServiceLink>(); }
 
 std::string ServiceLink::Field(const std::string& name, const std::string& value) {
-    auto escape = [](const std::string& text) {
-        char* escaped = curl_easy_escape(nullptr, text.c_str(), static_cast<int>(text.size()));
-        std::string out = escaped ? escaped : "";
-        curl_free(escaped);
-        return out;
-    };
-    return escape(name) + "=" + escape(value);
+    std::string field;
+    AppendField(field, name, value);
+    return field;
 }
 
 void ServiceLink::AppendField(std::string& form, std::string_view name, std::string_view value) {
