@@ -38,6 +38,15 @@ struct Shape {
     ImU32 color = 0;
 };
 
+constexpr float kPi = 3.14159265f;
+
+// The shape of the box from min to max.
+Shape BoxShape(ImVec2 min, ImVec2 max, float radius, float thickness, ImDrawFlags corners, ImU32 color) {
+    return Shape{ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f),
+                 ImVec2(std::fabs(max.x - min.x) * 0.5f, std::fabs(max.y - min.y) * 0.5f), radius, thickness, corners,
+                 color};
+}
+
 // A quad of the shape, by its corners' offsets from the shape's centre; each corner followed
 // by the shape's size: half size, corner radius and line thickness, and which corners are round.
 void WritePiece(ImDrawList& list, const Shape& shape, const ImVec2 (&offsets)[4]) {
@@ -106,10 +115,10 @@ void WriteRing(ImDrawList& list, const Shape& shape) {
         WriteWhole(list, shape);
         return;
     }
-    const float outer = (shape.radius + reach) / std::cos(3.14159265f / kPieces);
+    const float outer = (shape.radius + reach) / std::cos(kPi / kPieces);
     for (int i = 0; i < kPieces; ++i) {
-        const float a0 = 2.0f * 3.14159265f * static_cast<float>(i) / kPieces;
-        const float a1 = 2.0f * 3.14159265f * static_cast<float>(i + 1) / kPieces;
+        const float a0 = 2.0f * kPi * static_cast<float>(i) / kPieces;
+        const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / kPieces;
         const ImVec2 offsets[4] = {ImVec2(std::cos(a0) * outer, std::sin(a0) * outer),
                                    ImVec2(std::cos(a1) * outer, std::sin(a1) * outer),
                                    ImVec2(std::cos(a1) * inner, std::sin(a1) * inner),
@@ -138,9 +147,7 @@ void FillRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float 
     }
     const ImDrawFlags corners = Corners(flags);
     const ImVec2 size(max.x - min.x, max.y - min.y);
-    WriteWhole(list, Shape{ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f),
-                           ImVec2(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f), Rounding(rounding, size, corners),
-                           0.0f, corners, color});
+    WriteWhole(list, BoxShape(min, max, Rounding(rounding, size, corners), 0.0f, corners, color));
 }
 
 void FillRoundRectAround(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding, ImVec2 hiddenMin,
@@ -150,9 +157,8 @@ void FillRoundRectAround(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, 
         return;
     }
     const ImVec2 size(max.x - min.x, max.y - min.y);
-    const Shape shape{ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f),
-                      ImVec2(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f),
-                      Rounding(rounding, size, ImDrawFlags_RoundCornersAll), 0.0f, ImDrawFlags_RoundCornersAll, color};
+    const Shape shape = BoxShape(min, max, Rounding(rounding, size, ImDrawFlags_RoundCornersAll), 0.0f,
+                                 ImDrawFlags_RoundCornersAll, color);
     // The whole quad, and the hidden part in the same coordinates, clipped to it.
     const float x0 = -(shape.half.x + Reach(shape));
     const float y0 = -(shape.half.y + Reach(shape));
@@ -186,9 +192,7 @@ void StrokeRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, floa
         list.AddRect(min, max, color, rounding, flags, thickness);
         return;
     }
-    WriteRoundedLine(list, Shape{ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f),
-                                 ImVec2(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f), radius, thickness, corners,
-                                 color});
+    WriteRoundedLine(list, BoxShape(a, b, radius, thickness, corners, color));
 }
 
 void FillCircle(ImDrawList& list, ImVec2 center, float radius, ImU32 color, int segments) {
@@ -207,7 +211,7 @@ void FillEllipse(ImDrawList& list, ImVec2 center, float rx, float ry, ImU32 colo
         segments = std::clamp(segments, 3, kMostSegments);
         ImVec2 points[kMostSegments];
         for (int i = 0; i < segments; ++i) {
-            const float a = static_cast<float>(i) * 2.0f * 3.14159265f / static_cast<float>(segments);
+            const float a = static_cast<float>(i) * 2.0f * kPi / static_cast<float>(segments);
             points[i] = ImVec2(center.x + std::cos(a) * rx, center.y + std::sin(a) * ry);
         }
         list.AddConvexPolyFilled(points, segments, color);
