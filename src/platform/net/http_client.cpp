@@ -26,10 +26,10 @@ void GlobalInit() {
 }
 
 size_t KeepBody(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<std::string*>(user);  // the transfer's received text
+    auto* received = static_cast<std::string*>(user);
     const size_t bytes = size * count;
-    if (transfer->size() + bytes > HttpClient::kMaxBodyBytes) return 0;  // ends the transfer
-    transfer->append(data, bytes);
+    if (received->size() + bytes > HttpClient::kMaxBodyBytes) return 0;  // ends the transfer
+    received->append(data, bytes);
     return bytes;
 }
 
@@ -50,10 +50,10 @@ TransferFault FaultOf(int code) {
     }
 }
 
-// Batch scheduling for the network thread: waking (an answer, a connect refused) it never takes
-// the core of the thread it lands beside, so the frame's thread keeps running and the network
-// thread waits for the next free core. It stays at normal priority otherwise, since a replay waits
-// for its exchanges. Best effort: where the system refuses, it keeps the normal class.
+// Batch scheduling for the network thread: when it wakes (an answer, a refused connect) it does not
+// preempt the thread running on the core it wakes on, so a frame in progress there keeps the core
+// until its slice ends. Otherwise it has a normal share, since a replay waits for its exchanges.
+// Best effort: where the system refuses, it stays in the normal class.
 void NetworkPriority() {
 #if defined(__linux__)
     const sched_param parameters{};
