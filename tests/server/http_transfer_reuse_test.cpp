@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "local_server.h"
 #include "platform/net/http_client.h"
@@ -182,6 +183,38 @@ TEST(HttpTransferReuse, AClientThatGoesAwayCancelsWhatIsInFlight) {
     }
     waiting->Cancel();  // nothing left to stop
     EXPECT_TRUE(waiting->wasCancelled());
+}
+
+// Many exchanges at once, every other one cancelled at whatever point it has reached on the
+// network thread: each one left keeps its own answer, and the client's kept transfers and
+// handles serve them all.
+TEST(HttpTransferReuse, CancelsAmongManyExchangesTouchNoOtherAnswer) {
+    LocalServer server;
+    server.Answer("/echo", [](const server_tests::ReceivedRequest& request) { return Answer{200, request.body}; });
+    engine::HttpClient client;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::shared_ptr<engine::HttpTransfer>> transfers;
+        for (int i = 0; i < 12; ++i) transfers.push_back(client.Send(Post(server.origin() + "/echo", std::to_string(i))));
+        for (int i = 1; i < 12; i += 2) {
+            client.WaitForActivity(i % 3);
+            if (i % 4 == 1) client.Poll();
+            transfers[static_cast<std::size_t>(i)]->Cancel();
+        }
+        for (int i = 0; i < 12; i += 2) ASSERT_TRUE(RunToEnd(client, *transfers[static_cast<std::size_t>(i)]));
+        client.Poll();
+        for (int i = 0; i < 12; ++i) {
+            const engine::HttpTransfer& transfer = *transfers[static_cast<std::size_t>(i)];
+            if (i % 2 == 1 && transfer.wasCancelled()) {
+                EXPECT_EQ(transfer.body(), "") << i;
+            } else {
+                // A cancel that came after the step took the answer finds the exchange ended.
+                EXPECT_FALSE(transfer.wasCancelled()) << i;
+                EXPECT_EQ(transfer.body(), std::to_string(i)) << i;
+            }
+        }
+        EXPECT_EQ(client.inFlight(), 0u);
+    }
 }
 
 }  // namespace
