@@ -2,6 +2,7 @@
 #include "platform/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -10,6 +11,12 @@ namespace {
 Debug::Sink& CurrentSink() {
     static Debug::Sink sink;
     return sink;
+}
+
+// Held while the sink is called or replaced, so lines from several threads reach it one by one.
+std::mutex& SinkMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 bool& Quiet() {
@@ -29,15 +36,19 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Debug::Write(LogLevel level, std::string_view text) {
-    if (const Sink& sink = CurrentSink()) {
-        sink(level, text);
-        return;
+    {
+        std::lock_guard<std::mutex> lock(SinkMutex());
+        if (const Sink& sink = CurrentSink()) {
+            sink(level, text);
+            return;
+        }
     }
     if (Quiet()) return;
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 }
 
 Debug::Sink Debug::SetSink(Sink sink) {
+    std::lock_guard<std::mutex> lock(SinkMutex());
     Sink previous = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return previous;
@@ -47,15 +58,27 @@ void Debug::SetQuiet(bool quiet) { Quiet() = quiet; }
 
 LogCapture::LogCapture() {
     previous_ = Debug::SetSink([this](LogLevel level, std::string_view text) {
+        std::lock_guard<std::mutex> lock(mutex_);
         lines_.push_back(LogLine{level, std::string(text)});
     });
 }
 
 LogCapture::~LogCapture() { Debug::SetSink(std::move(previous_)); }
 
+std::vector<LogLine> LogCapture::Lines() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.clear();
+}
+
 bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 
 int LogCapture::Count(std::string_view fragment) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     int count = 0;
     for (const LogLine& line : lines_) {
         if (line.text.find(fragment) != std::string::npos) ++count;
@@ -64,6 +87,7 @@ int LogCapture::Count(std::string_view fragment) const {
 }
 
 int LogCapture::CountAt(LogLevel level) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     int count = 0;
     for (const LogLine& line : lines_) {
         if (line.level == level) ++count;
