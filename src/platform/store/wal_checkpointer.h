@@ -12,7 +12,9 @@
 //   inside the log, so the store's writes always find a reader and append; they never start
 //   the log over and never flush. The pin moves forward after each pass that saw commits, and
 //   only to a snapshot with frames still to fold, so it always holds a read mark;
-// - passes are passive checkpoints (no write lock; their flushes happen here);
+// - passes are passive checkpoints (no write lock; their flushes happen here), each after the
+//   log's new pages were written back in small pieces (LogWriteback), so that the disk's
+//   completions come as short interrupts rather than a stretch of hundreds of microseconds;
 // - the log is started over only by this thread, while it holds the write lock, once the log
 //   has grown past kRestartPages and the store's connection has been quiet for kQuietTime (or
 //   past kForcedRestartPages in any case): that one restart's header flush is the only time a
@@ -38,6 +40,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "platform/store/log_writeback.h"
 
 struct sqlite3;
 
@@ -80,11 +84,14 @@ public:
     unsigned long long Restarts() const { return restarts_.load(std::memory_order_relaxed); }
 
 private:
-    WalCheckpointer(sqlite3* connection, sqlite3* pin, std::chrono::milliseconds interval);
+    WalCheckpointer(sqlite3* connection, sqlite3* pin, std::chrono::milliseconds interval,
+                    const std::filesystem::path& database);
     void Run();
     // One passive checkpoint; the log's size in pages (-1 when it failed or was busy), and
     // in *complete whether every frame is folded in.
     int Checkpoint(bool* complete);
+    // The log's pages appended since the last pass, written back in pieces (LogWriteback).
+    void WriteBackLog();
     // A small write on this thread's connection under the write lock: starts the log over
     // when nobody reads from it, or writes the first frame of an empty log. The pin is
     // released once the lock is held when unpinFirst is set.
@@ -100,6 +107,8 @@ private:
     sqlite3* connection_ = nullptr;
     sqlite3* pin_ = nullptr;
     bool pinned_ = false;
+    LogWriteback writeback_;
+    long long pageBytes_ = 4096;
     std::atomic<long long> lastCommitNanos_{0};
     std::atomic<int> foldedPages_{0};
     std::atomic<unsigned long long> restarts_{0};
