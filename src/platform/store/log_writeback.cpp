@@ -2,6 +2,7 @@
 #include "platform/store/log_writeback.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -10,12 +11,16 @@ LogWriteback::~LogWriteback() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-void LogWriteback::WriteBack(long long end) {
-#if defined(__linux__)
+bool LogWriteback::Open() {
     // The log keeps its inode while the store is open (a restart writes it over from the
     // start), so one descriptor serves every pass.
     if (fd_ < 0) fd_ = ::open(log_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return;
+    return fd_ >= 0;
+}
+
+void LogWriteback::WriteBack(long long end) {
+#if defined(__linux__)
+    if (!Open()) return;
     const off_t piece = static_cast<off_t>(kPieceBytes);
     for (off_t offset = doneTo_ - doneTo_ % piece; offset < end; offset += piece) {
         // Starts the piece's dirty pages and waits until they are on the disk.
@@ -27,6 +32,17 @@ void LogWriteback::WriteBack(long long end) {
     }
     doneTo_ = end;
 #endif
+}
+
+void LogWriteback::ReadAhead(long long from, long long to) {
+    if (!Open()) return;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return;
+    if (!piece_) piece_ = std::make_unique<char[]>(kPieceBytes);
+    const long long end = to < info.st_size ? to : static_cast<long long>(info.st_size);
+    for (long long offset = from; offset < end; offset += static_cast<long long>(kPieceBytes)) {
+        if (::pread(fd_, piece_.get(), kPieceBytes, static_cast<off_t>(offset)) <= 0) return;
+    }
 }
 
 }  // namespace engine

@@ -10,10 +10,17 @@
 //
 // Only a hint to the kernel: the checkpoint's own flush still follows and is what makes the
 // log durable, so a piece that fails, or a system without this, changes nothing but timing.
+//
+// The other way round, the log's pages are read back ahead of the game's appends (ReadAhead):
+// a frame is not aligned to the memory's pages, so an append that finds the page it shares
+// with the previous frame gone from memory (the kernel takes unused pages back at any time)
+// first reads that page from the disk, a wait of milliseconds behind the disk's flushes.
+// Read here, piece by piece, a page is in memory again when the game writes into it.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 
 namespace engine {
 
@@ -31,11 +38,17 @@ public:
     void WriteBack(long long end);
     // The log was started over: its next appends write it again from its beginning.
     void StartOver() { doneTo_ = 0; }
+    // Reads the log's pages from `from` to `to` bytes (at most to the log's end), piece by
+    // piece, so that they are in memory.
+    void ReadAhead(long long from, long long to);
 
 private:
+    bool Open();
+
     std::filesystem::path log_;
     int fd_ = -1;
     long long doneTo_ = 0;
+    std::unique_ptr<char[]> piece_;
 };
 
 }  // namespace engine

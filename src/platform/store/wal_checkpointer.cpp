@@ -96,6 +96,7 @@ WalCheckpointer::~WalCheckpointer() {
 }
 
 void WalCheckpointer::NoteCommit(int logPages) {
+    storeCore_.Note();
     commits_.fetch_add(1, std::memory_order_relaxed);
     lastCommitNanos_.store(NowNanos(), std::memory_order_relaxed);
     logPages_.store(logPages, std::memory_order_relaxed);
@@ -110,6 +111,9 @@ std::optional<std::string> WalCheckpointer::TakeError() {
 
 void WalCheckpointer::Run() {
     BackgroundPriority();
+    // Made before either thread is moved: both start with the store thread's cores.
+    StayOffCore self;
+    StayOffCore restarts;
     unsigned long long folded = 0;
     int logPages = 0;
     bool complete = true;
@@ -122,6 +126,11 @@ void WalCheckpointer::Run() {
         // the restart come at once too, so the next level starts on a fresh log.
         const auto look = std::min(due, std::chrono::steady_clock::now() + kPollInterval);
         if (wake_.wait_until(lock, look, [this] { return stopping_; })) break;
+        const int storeCore = storeCore_.Last();
+        self.Keep(storeCore);
+        if (const long restartThread = restartThreadId_.load(std::memory_order_relaxed)) {
+            restarts.Keep(storeCore, restartThread);
+        }
         const int grown = logPages_.load(std::memory_order_relaxed);
         // The log only starts over now and then, so what counts is its growth since the last pass.
         const bool eager = grown - foldedPages_.load(std::memory_order_relaxed) >= kEagerPages;
@@ -156,7 +165,8 @@ void WalCheckpointer::Run() {
 }
 
 int WalCheckpointer::Checkpoint(bool* complete) {
-    WriteBackLog();
+    const long long end = WriteBackLog();
+    writeback_.ReadAhead(end, end + kReadAheadBytes);
     int logFrames = 0;
     int foldedFrames = 0;
     const int result = sqlite3_wal_checkpoint_v2(connection_, "main", SQLITE_CHECKPOINT_PASSIVE,
@@ -179,7 +189,7 @@ int WalCheckpointer::Checkpoint(bool* complete) {
     return logFrames;
 }
 
-void WalCheckpointer::WriteBackLog() {
+long long WalCheckpointer::WriteBackLog() {
     // The log's header, then one page and its frame header per frame.
     constexpr long long kLogHeaderBytes = 32;
     constexpr long long kFrameHeaderBytes = 24;
@@ -195,9 +205,10 @@ void WalCheckpointer::WriteBackLog() {
     for (int round = 0; round < kRounds; ++round) {
         writeback_.WriteBack(end);
         const long long grown = logEnd();
-        if (grown - end < static_cast<long long>(LogWriteback::kPieceBytes)) break;
+        if (grown - end < static_cast<long long>(LogWriteback::kPieceBytes)) return grown;
         end = grown;
     }
+    return end;
 }
 
 void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
@@ -207,6 +218,8 @@ void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
     if (RestartOnOwnThread()) {
         restarts_.fetch_add(1, std::memory_order_relaxed);
         writeback_.StartOver();
+        // The next level writes the log again from its start.
+        writeback_.ReadAhead(0, kReadAheadAfterRestart);
         *logPages = 1;
         *complete = false;
         foldedPages_.store(0, std::memory_order_relaxed);
@@ -228,6 +241,8 @@ bool WalCheckpointer::RestartOnOwnThread() {
 }
 
 void WalCheckpointer::RunRestarts() {
+    BatchPriority();
+    restartThreadId_.store(CurrentThreadId(), std::memory_order_relaxed);
     std::unique_lock<std::mutex> lock(restartMutex_);
     while (true) {
         restartWake_.wait(lock, [this] { return restartAsked_ || restartStopping_; });

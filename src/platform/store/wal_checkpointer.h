@@ -23,9 +23,12 @@
 // The frame's thread never wakes this thread (a wake-up can hand the frame's core to it): a
 // commit only leaves counters, which this thread looks at every kPollInterval, and it runs at
 // the lowest priority (BackgroundPriority), so the scheduler never prefers it to the frame.
-// The restart alone runs on a second thread at normal priority, which this thread wakes and
-// waits for: it holds the write lock that a game write may be waiting for, and a thread of the
-// lowest priority can be kept off the processor for many milliseconds on a busy machine.
+// The restart alone runs on a second thread at normal priority (in the batch class, so that its
+// wake-up never preempts the frame's thread), which this thread wakes and waits for: it holds
+// the write lock that a game write may be waiting for, and a thread of the lowest priority can
+// be kept off the processor for many milliseconds on a busy machine. Both threads keep off the
+// core the store's thread last wrote from (StayOffCore): the idle class alone does not keep
+// this thread from taking that core at the scheduler's tick.
 //
 // Nothing here logs from the thread: a failure is kept and handed to the owner's thread,
 // which logs it at its next store operation (TakeError).
@@ -42,6 +45,7 @@
 #include <thread>
 
 #include "platform/store/log_writeback.h"
+#include "platform/store/store_core.h"
 
 struct sqlite3;
 
@@ -58,6 +62,11 @@ public:
     static constexpr int kRestartPages = 1024;
     static constexpr int kForcedRestartPages = 16384;
     static constexpr std::chrono::milliseconds kQuietTime{250};
+    // The log read back into memory ahead of the game's appends (LogWriteback::ReadAhead): past
+    // its end at each pass, and from its start after a restart (the size a level's writes
+    // reach, with room to spare).
+    static constexpr long long kReadAheadBytes = 1 << 20;
+    static constexpr long long kReadAheadAfterRestart = 16LL << 20;
     // How often the thread looks at the log's growth between its passes.
     static constexpr std::chrono::milliseconds kPollInterval{50};
 
@@ -76,6 +85,9 @@ public:
     // Never blocks and makes no system call: a few relaxed atomic stores.
     void NoteCommit(int logPages);
 
+    // The core the store's thread wrote from last (noted at each commit).
+    const StoreCore& Core() const { return storeCore_; }
+
     // A failure of the thread since the last call, if any.
     std::optional<std::string> TakeError();
 
@@ -90,8 +102,9 @@ private:
     // One passive checkpoint; the log's size in pages (-1 when it failed or was busy), and
     // in *complete whether every frame is folded in.
     int Checkpoint(bool* complete);
-    // The log's pages appended since the last pass, written back in pieces (LogWriteback).
-    void WriteBackLog();
+    // The log's pages appended since the last pass, written back in pieces (LogWriteback);
+    // where the log ends now, in bytes.
+    long long WriteBackLog();
     // A small write on this thread's connection under the write lock: starts the log over
     // when nobody reads from it, or writes the first frame of an empty log. The pin is
     // released once the lock is held when unpinFirst is set.
@@ -108,6 +121,8 @@ private:
     sqlite3* pin_ = nullptr;
     bool pinned_ = false;
     LogWriteback writeback_;
+    StoreCore storeCore_;
+    std::atomic<long> restartThreadId_{0};
     long long pageBytes_ = 4096;
     std::atomic<long long> lastCommitNanos_{0};
     std::atomic<int> foldedPages_{0};
