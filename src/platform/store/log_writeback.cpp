@@ -22,7 +22,12 @@ void LogWriteback::WriteBack(long long end) {
 #if defined(__linux__)
     if (!Open()) return;
     const off_t piece = static_cast<off_t>(kPieceBytes);
-    for (off_t offset = doneTo_ - doneTo_ % piece; offset < end; offset += piece) {
+    // Whole pieces only: the one the game is appending into is left to the checkpoint's flush,
+    // so that its pages are not cleaned under each append only to be marked dirty again.
+    const off_t whole = static_cast<off_t>(end) - static_cast<off_t>(end) % piece;
+    // A log shorter than what was written back has been started over.
+    if (end < doneTo_) doneTo_ = 0;
+    for (off_t offset = static_cast<off_t>(doneTo_); offset < whole; offset += piece) {
         // Starts the piece's dirty pages and waits until they are on the disk.
         if (::sync_file_range(fd_, offset, piece,
                               SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
@@ -30,7 +35,7 @@ void LogWriteback::WriteBack(long long end) {
             return;
         }
     }
-    doneTo_ = end;
+    if (whole > doneTo_) doneTo_ = whole;
 #endif
 }
 

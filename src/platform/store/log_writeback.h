@@ -33,8 +33,8 @@ public:
     LogWriteback(const LogWriteback&) = delete;
     LogWriteback& operator=(const LogWriteback&) = delete;
 
-    // Writes back, piece by piece and waiting for each, the log from where the last call
-    // ended (its last piece again, which appends may have reached since) to `end` bytes.
+    // Writes back, piece by piece and waiting for each, the log's whole pieces from where the
+    // last call ended up to `end` bytes.
     void WriteBack(long long end);
     // The log was started over: its next appends write it again from its beginning.
     void StartOver() { doneTo_ = 0; }
