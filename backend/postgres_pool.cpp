@@ -26,6 +26,24 @@ bool Transient(const char* sqlstate) {
          std::strcmp(sqlstate, "25P03") == 0;
 }
 
+// The store's statements are all fixed lookups: one generic plan each, made once per connection,
+// rather than planning the leaderboard's LIMIT and OFFSET anew on every page (which costs more than
+// running it). The operator's own server options (from the connection string, else PGOPTIONS, as
+// libpq takes them) follow ours, so they add to it rather than drop it, and win where both set one.
+std::string ServerOptions(const std::string& conninfo) {
+  std::string options = "-c plan_cache_mode=force_generic_plan";
+  std::string theirs;
+  if (PQconninfoOption* parsed = PQconninfoParse(conninfo.c_str(), nullptr)) {
+    for (const PQconninfoOption* o = parsed; o->keyword; ++o)
+      if (std::strcmp(o->keyword, "options") == 0 && o->val) theirs = o->val;
+    PQconninfoFree(parsed);
+  }
+  if (theirs.empty())
+    if (const char* environment = std::getenv("PGOPTIONS")) theirs = environment;
+  if (!theirs.empty()) options += " " + theirs;
+  return options;
+}
+
 }  // namespace
 
 std::int64_t PgResult::Int(int row, int column) const {
@@ -41,13 +59,13 @@ PgConnection::~PgConnection() {
 void PgConnection::Open() {
   if (conn_) PQfinish(conn_);
   prepared_.clear();
-  // Our defaults come first, so that the operator's connection string overrides them.
+  // Our defaults come first, so that the operator's connection string overrides them; the server
+  // options come last, as ours joined with the operator's.
+  const std::string options = ServerOptions(conninfo_);
   const char* keys[] = {"connect_timeout", "application_name", "keepalives_idle",
-                        "tcp_user_timeout", "options", "dbname", nullptr};
-  // The store's statements are all fixed lookups: one generic plan each, made once per
-  // connection, rather than planning the leaderboard's LIMIT and OFFSET anew on every page.
-  const char* values[] = {"5", "featherfall-server", "30", "10000",
-                          "-c plan_cache_mode=force_generic_plan", conninfo_.c_str(), nullptr};
+                        "tcp_user_timeout", "dbname", "options", nullptr};
+  const char* values[] = {"5", "featherfall-server", "30", "10000", conninfo_.c_str(),
+                          options.c_str(), nullptr};
   conn_ = PQconnectdbParams(keys, values, 1);
   if (!conn_) throw StorageUnavailable("database: out of memory");
   if (PQstatus(conn_) != CONNECTION_OK)

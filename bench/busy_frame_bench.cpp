@@ -2,7 +2,8 @@
 // up, the countdown running. Without the player bot, beside the goal of 15 µs a frame, with the
 // allocations the frames make (every operator new on the frame's thread in the minute after ten
 // seconds of warm-up, goal 0; beside it the C libraries' malloc family on the same thread, goal 0;
-// the background threads' in the same minute beside them); with the bot, beside the goal of 1.5
+// the background threads' in the same minute beside them, curl's for the services' requests among
+// them, since it runs on the HTTP client's network thread); with the bot, beside the goal of 1.5
 // times the frame without it.
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ struct Minute {
     long long allocations = 0;  // the frame's thread's operator new
     long long cAllocations = 0;  // the frame's thread's malloc family, operator new apart
     long long framesThatAllocate = 0;  // either kind
-    long long otherThreadsAllocations = 0;  // the store's and the services' background threads
+    long long otherThreadsAllocations = 0;  // the store's background threads, the HTTP client's network thread
     long long otherThreadsCAllocations = 0;
     int frames = 0;
 };

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "backend/server_fixture.h"
@@ -144,6 +145,34 @@ TEST_F(PostgresStore, TheLeaderboardPageIsReadFromTheScoreIndex) {
   EXPECT_EQ(page[0].username, "Seeded6");
   EXPECT_EQ(page[1].username, "Seeded13");
   EXPECT_EQ(page[2].username, "Seeded20");
+}
+
+// The leaderboard's generic plan stays when the operator passes server options of their own, in
+// the connection string or in PGOPTIONS; theirs still apply, and win where they set the same one.
+TEST_F(PostgresStore, TheOperatorsServerOptionsJoinTheStoresOwn) {
+  struct Case {
+    std::string conninfoOptions, environment, planMode, workMem;
+  };
+  const Case cases[] = {
+      {"", "", "force_generic_plan", "4MB"},
+      {" options='-c work_mem=8MB'", "", "force_generic_plan", "8MB"},
+      {"", "-c work_mem=16MB", "force_generic_plan", "16MB"},
+      {" options='-c work_mem=8MB'", "-c work_mem=16MB", "force_generic_plan", "8MB"},
+      {" options='-c plan_cache_mode=auto'", "", "auto", "4MB"},
+  };
+  const backend::PgStatement settings{
+      "settings", "SELECT current_setting('plan_cache_mode'), current_setting('work_mem')"};
+  for (const Case& c : cases) {
+    if (c.environment.empty())
+      ::unsetenv("PGOPTIONS");
+    else
+      ::setenv("PGOPTIONS", c.environment.c_str(), 1);
+    backend::PgConnection connection(conninfo() + c.conninfoOptions);
+    backend::PgResult r = connection.Run(settings);
+    EXPECT_EQ(r.Text(0, 0), c.planMode) << c.conninfoOptions << " / " << c.environment;
+    EXPECT_EQ(r.Text(0, 1), c.workMem) << c.conninfoOptions << " / " << c.environment;
+  }
+  ::unsetenv("PGOPTIONS");
 }
 
 TEST_F(PostgresStore, BulkLoadKeepsTextsExactlyAndNewAccountsFollowIt) {
