@@ -97,7 +97,8 @@ BENCHMARK(MapWriteText);
 // (not timed), as the game is. Counters: the worst and the mean single write over every level's
 // writes, the first level included; goal: worst under 200 us. The writes over the goal are
 // counted by what the thread's own switch counts say happened during them: it waited (slept on a
-// lock or the disk), it was preempted, or neither (interrupts, or the host taking the processor).
+// lock or the disk), it was preempted, or neither (interrupts, or the host taking the processor);
+// and apart, those that read from the disk (a page of the log the kernel had taken back).
 // Argument: the checkpoint interval in milliseconds (1 keeps the checkpointer busy throughout).
 void LevelOfWrites(benchmark::State& state) {
     constexpr int kWrites = 2000;
@@ -110,6 +111,7 @@ void LevelOfWrites(benchmark::State& state) {
     long long overWaited = 0;
     long long overPreempted = 0;
     long long overOther = 0;
+    long long overRead = 0;
     bool first = true;
     for (auto _ : state) {
         if (!first) {
@@ -133,6 +135,7 @@ void LevelOfWrites(benchmark::State& state) {
             if (micros > kGoalMicros) {
                 rusage after {};
                 ::getrusage(RUSAGE_THREAD, &after);
+                if (after.ru_inblock > before.ru_inblock) ++overRead;
                 if (after.ru_nvcsw > before.ru_nvcsw) {
                     ++overWaited;
                 } else if (after.ru_nivcsw > before.ru_nivcsw) {
@@ -151,6 +154,7 @@ void LevelOfWrites(benchmark::State& state) {
     state.counters["over_goal_waited"] = static_cast<double>(overWaited);
     state.counters["over_goal_preempted"] = static_cast<double>(overPreempted);
     state.counters["over_goal_other"] = static_cast<double>(overOther);
+    state.counters["over_goal_read_disk"] = static_cast<double>(overRead);
     state.counters["mean_write_us"] = writes ? totalMicros / static_cast<double>(writes) : 0.0;
     state.counters["checkpoints"] = static_cast<double>(store->CheckpointPasses());
     state.counters["log_restarts"] = static_cast<double>(store->LogRestarts());

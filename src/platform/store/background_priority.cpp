@@ -11,8 +11,16 @@
 
 namespace engine {
 
+void BatchPriority() {
+#if defined(__linux__)
+    const sched_param parameters{};
+    ::sched_setscheduler(0, SCHED_BATCH, &parameters);
+#endif
+}
+
 void LowPriority() {
 #if defined(__linux__)
+    BatchPriority();
     // On Linux a nice value belongs to one thread, named by its thread id.
     constexpr int kLowest = 19;
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kLowest);

@@ -10,8 +10,14 @@ namespace engine {
 // threads the frame's thread never waits for.
 void BackgroundPriority();
 
-// The lowest nice value for the calling thread only, never the idle class: for a thread the
-// frame's thread may wait for, which a busy machine must not keep off the processor for long.
+// The lowest nice value for the calling thread only, in the batch class, never the idle class:
+// for a thread the frame's thread may wait for, which a busy machine must not keep off the
+// processor for long.
 void LowPriority();
+
+// The batch class at the normal nice value, for the calling thread only: the same share of the
+// processor as the frame's thread, but its wake-ups never preempt a running thread (the
+// scheduler's tick decides), so waking it on the frame's core costs the frame nothing.
+void BatchPriority();
 
 }  // namespace engine

@@ -255,7 +255,8 @@ StoreOpening KeyValueStore::Open(const std::filesystem::path& folder, const Stor
             }
             store->beforeWrite_ = options.beforeWrite;
             store->vfs_ = options.vfs;
-            store->copier_ = std::make_unique<LastGoodCopier>(file, lastGood, options.vfs);
+            store->copier_ = std::make_unique<LastGoodCopier>(file, lastGood, options.vfs,
+                                                              &store->checkpointer_->Core());
             opening.store = std::move(store);
             return opening;
         }

@@ -23,8 +23,9 @@ const char* VfsName(const std::string& vfs) { return vfs.empty() ? nullptr : vfs
 
 }  // namespace
 
-LastGoodCopier::LastGoodCopier(std::filesystem::path database, std::filesystem::path copy, std::string vfs)
-    : database_(std::move(database)), copy_(std::move(copy)), vfs_(std::move(vfs)) {
+LastGoodCopier::LastGoodCopier(std::filesystem::path database, std::filesystem::path copy, std::string vfs,
+                               const StoreCore* storeCore)
+    : database_(std::move(database)), copy_(std::move(copy)), vfs_(std::move(vfs)), storeCore_(storeCore) {
     thread_ = std::thread(&LastGoodCopier::Run, this);
 }
 
@@ -65,10 +66,13 @@ std::optional<std::string> LastGoodCopier::TakeError() {
 
 void LastGoodCopier::Run() {
     BackgroundPriority();
+    StayOffCore stayOff;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || made_ < requested_; });
         if (made_ >= requested_) break;  // stopping, nothing left to copy
+        // Woken by the store's thread, so often on its core.
+        if (storeCore_) stayOff.Keep(storeCore_->Last());
         const unsigned long long target = requested_;
         lock.unlock();
         std::string reason;

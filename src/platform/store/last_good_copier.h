@@ -19,11 +19,16 @@
 #include <string>
 #include <thread>
 
+#include "platform/store/store_core.h"
+
 namespace engine {
 
 class LastGoodCopier {
 public:
-    LastGoodCopier(std::filesystem::path database, std::filesystem::path copy, std::string vfs);
+    // The copying thread keeps off the store thread's core (StayOffCore) when storeCore is given;
+    // it must outlive the copier.
+    LastGoodCopier(std::filesystem::path database, std::filesystem::path copy, std::string vfs,
+                   const StoreCore* storeCore = nullptr);
     // Finishes the copy under way (a requested one that has not begun is still made), then joins.
     ~LastGoodCopier();
     LastGoodCopier(const LastGoodCopier&) = delete;
@@ -46,6 +51,7 @@ private:
     std::filesystem::path database_;
     std::filesystem::path copy_;
     std::string vfs_;
+    const StoreCore* storeCore_ = nullptr;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;

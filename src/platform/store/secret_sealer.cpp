@@ -13,6 +13,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/background_priority.h"
+#include "platform/store/store_core.h"
 #include "platform/store/data_folder.h"
 
 namespace engine {
@@ -77,9 +78,14 @@ bool SecretSealer::CheckKeyFile(std::string* error) {
 void SecretSealer::MakeKeyInBackground() {
     if (keyMaker_.joinable()) return;
     keyMakingError_.reset();
-    keyMaker_ = std::thread([this] {
+    // Made as the store opens, on the store's thread: the key is made away from its core.
+    StoreCore opener;
+    opener.Note();
+    keyMaker_ = std::thread([this, openerCore = opener.Last()] {
         // The first seal waits for this thread.
         LowPriority();
+        StayOffCore stayOff;
+        stayOff.Keep(openerCore);
         keyMakingError_ = MakeDurableKey(keyFile_);
     });
 }

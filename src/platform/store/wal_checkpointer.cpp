@@ -57,7 +57,15 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::p
     // The store's connection holds the write lock for one write at a time; waiting for it
     // here costs the game nothing.
     sqlite3_busy_timeout(connection, 200);
-    std::unique_ptr<WalCheckpointer> checkpointer(new WalCheckpointer(connection, pin, interval));
+    sqlite3_stmt* pageSize = nullptr;
+    long long pageBytes = 4096;
+    if (sqlite3_prepare_v2(connection, "PRAGMA page_size", -1, &pageSize, nullptr) == SQLITE_OK &&
+        sqlite3_step(pageSize) == SQLITE_ROW) {
+        pageBytes = sqlite3_column_int64(pageSize, 0);
+    }
+    sqlite3_finalize(pageSize);
+    std::unique_ptr<WalCheckpointer> checkpointer(new WalCheckpointer(connection, pin, interval, database));
+    checkpointer->pageBytes_ = pageBytes;
     // A frame of ours in the log before the game's first write: an empty log's first frame
     // flushes the header, and the pin needs a snapshot inside the log. This runs while the
     // store opens, before any frame.
@@ -68,8 +76,9 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::p
     return checkpointer;
 }
 
-WalCheckpointer::WalCheckpointer(sqlite3* connection, sqlite3* pin, std::chrono::milliseconds interval)
-    : connection_(connection), pin_(pin), interval_(interval) {}
+WalCheckpointer::WalCheckpointer(sqlite3* connection, sqlite3* pin, std::chrono::milliseconds interval,
+                                 const std::filesystem::path& database)
+    : connection_(connection), pin_(pin), writeback_(database.string() + "-wal"), interval_(interval) {}
 
 WalCheckpointer::~WalCheckpointer() {
     {
@@ -87,6 +96,7 @@ WalCheckpointer::~WalCheckpointer() {
 }
 
 void WalCheckpointer::NoteCommit(int logPages) {
+    storeCore_.Note();
     commits_.fetch_add(1, std::memory_order_relaxed);
     lastCommitNanos_.store(NowNanos(), std::memory_order_relaxed);
     logPages_.store(logPages, std::memory_order_relaxed);
@@ -101,6 +111,9 @@ std::optional<std::string> WalCheckpointer::TakeError() {
 
 void WalCheckpointer::Run() {
     BackgroundPriority();
+    // Made before either thread is moved: both start with the store thread's cores.
+    StayOffCore self;
+    StayOffCore restarts;
     unsigned long long folded = 0;
     int logPages = 0;
     bool complete = true;
@@ -113,6 +126,11 @@ void WalCheckpointer::Run() {
         // the restart come at once too, so the next level starts on a fresh log.
         const auto look = std::min(due, std::chrono::steady_clock::now() + kPollInterval);
         if (wake_.wait_until(lock, look, [this] { return stopping_; })) break;
+        const int storeCore = storeCore_.Last();
+        self.Keep(storeCore);
+        if (const long restartThread = restartThreadId_.load(std::memory_order_relaxed)) {
+            restarts.Keep(storeCore, restartThread);
+        }
         const int grown = logPages_.load(std::memory_order_relaxed);
         // The log only starts over now and then, so what counts is its growth since the last pass.
         const bool eager = grown - foldedPages_.load(std::memory_order_relaxed) >= kEagerPages;
@@ -147,6 +165,8 @@ void WalCheckpointer::Run() {
 }
 
 int WalCheckpointer::Checkpoint(bool* complete) {
+    const long long end = WriteBackLog();
+    writeback_.ReadAhead(end, end + kReadAheadBytes);
     int logFrames = 0;
     int foldedFrames = 0;
     const int result = sqlite3_wal_checkpoint_v2(connection_, "main", SQLITE_CHECKPOINT_PASSIVE,
@@ -169,12 +189,37 @@ int WalCheckpointer::Checkpoint(bool* complete) {
     return logFrames;
 }
 
+long long WalCheckpointer::WriteBackLog() {
+    // The log's header, then one page and its frame header per frame.
+    constexpr long long kLogHeaderBytes = 32;
+    constexpr long long kFrameHeaderBytes = 24;
+    const auto logEnd = [this] {
+        return kLogHeaderBytes + static_cast<long long>(logPages_.load(std::memory_order_relaxed)) *
+                                     (pageBytes_ + kFrameHeaderBytes);
+    };
+    // The game may append while the pieces go out; what it added meanwhile goes out too, so
+    // that the checkpoint's own flush finds little left, up to a bound for a game that writes
+    // faster than the disk.
+    constexpr int kRounds = 8;
+    long long end = logEnd();
+    for (int round = 0; round < kRounds; ++round) {
+        writeback_.WriteBack(end);
+        const long long grown = logEnd();
+        if (grown - end < static_cast<long long>(LogWriteback::kPieceBytes)) return grown;
+        end = grown;
+    }
+    return end;
+}
+
 void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
     const auto quiet = std::chrono::nanoseconds(
         NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed));
     if (*logPages < kForcedRestartPages && quiet < kQuietTime) return;
     if (RestartOnOwnThread()) {
         restarts_.fetch_add(1, std::memory_order_relaxed);
+        writeback_.StartOver();
+        // The next level writes the log again from its start.
+        writeback_.ReadAhead(0, kReadAheadAfterRestart);
         *logPages = 1;
         *complete = false;
         foldedPages_.store(0, std::memory_order_relaxed);
@@ -196,6 +241,8 @@ bool WalCheckpointer::RestartOnOwnThread() {
 }
 
 void WalCheckpointer::RunRestarts() {
+    BatchPriority();
+    restartThreadId_.store(CurrentThreadId(), std::memory_order_relaxed);
     std::unique_lock<std::mutex> lock(restartMutex_);
     while (true) {
         restartWake_.wait(lock, [this] { return restartAsked_ || restartStopping_; });

@@ -12,7 +12,9 @@
 //   inside the log, so the store's writes always find a reader and append; they never start
 //   the log over and never flush. The pin moves forward after each pass that saw commits, and
 //   only to a snapshot with frames still to fold, so it always holds a read mark;
-// - passes are passive checkpoints (no write lock; their flushes happen here);
+// - passes are passive checkpoints (no write lock; their flushes happen here), each after the
+//   log's new pages were written back in small pieces (LogWriteback), so that the disk's
+//   completions come as short interrupts rather than a stretch of hundreds of microseconds;
 // - the log is started over only by this thread, while it holds the write lock, once the log
 //   has grown past kRestartPages and the store's connection has been quiet for kQuietTime (or
 //   past kForcedRestartPages in any case): that one restart's header flush is the only time a
@@ -21,9 +23,12 @@
 // The frame's thread never wakes this thread (a wake-up can hand the frame's core to it): a
 // commit only leaves counters, which this thread looks at every kPollInterval, and it runs at
 // the lowest priority (BackgroundPriority), so the scheduler never prefers it to the frame.
-// The restart alone runs on a second thread at normal priority, which this thread wakes and
-// waits for: it holds the write lock that a game write may be waiting for, and a thread of the
-// lowest priority can be kept off the processor for many milliseconds on a busy machine.
+// The restart alone runs on a second thread at normal priority (in the batch class, so that its
+// wake-up never preempts the frame's thread), which this thread wakes and waits for: it holds
+// the write lock that a game write may be waiting for, and a thread of the lowest priority can
+// be kept off the processor for many milliseconds on a busy machine. Both threads keep off the
+// core the store's thread last wrote from (StayOffCore): the idle class alone does not keep
+// this thread from taking that core at the scheduler's tick.
 //
 // Nothing here logs from the thread: a failure is kept and handed to the owner's thread,
 // which logs it at its next store operation (TakeError).
@@ -38,6 +43,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "platform/store/log_writeback.h"
+#include "platform/store/store_core.h"
 
 struct sqlite3;
 
@@ -54,6 +62,11 @@ public:
     static constexpr int kRestartPages = 1024;
     static constexpr int kForcedRestartPages = 16384;
     static constexpr std::chrono::milliseconds kQuietTime{250};
+    // The log read back into memory ahead of the game's appends (LogWriteback::ReadAhead): past
+    // its end at each pass, and from its start after a restart (the size a level's writes
+    // reach, with room to spare).
+    static constexpr long long kReadAheadBytes = 1 << 20;
+    static constexpr long long kReadAheadAfterRestart = 16LL << 20;
     // How often the thread looks at the log's growth between its passes.
     static constexpr std::chrono::milliseconds kPollInterval{50};
 
@@ -72,6 +85,9 @@ public:
     // Never blocks and makes no system call: a few relaxed atomic stores.
     void NoteCommit(int logPages);
 
+    // The core the store's thread wrote from last (noted at each commit).
+    const StoreCore& Core() const { return storeCore_; }
+
     // A failure of the thread since the last call, if any.
     std::optional<std::string> TakeError();
 
@@ -80,11 +96,15 @@ public:
     unsigned long long Restarts() const { return restarts_.load(std::memory_order_relaxed); }
 
 private:
-    WalCheckpointer(sqlite3* connection, sqlite3* pin, std::chrono::milliseconds interval);
+    WalCheckpointer(sqlite3* connection, sqlite3* pin, std::chrono::milliseconds interval,
+                    const std::filesystem::path& database);
     void Run();
     // One passive checkpoint; the log's size in pages (-1 when it failed or was busy), and
     // in *complete whether every frame is folded in.
     int Checkpoint(bool* complete);
+    // The log's pages appended since the last pass, written back in pieces (LogWriteback);
+    // where the log ends now, in bytes.
+    long long WriteBackLog();
     // A small write on this thread's connection under the write lock: starts the log over
     // when nobody reads from it, or writes the first frame of an empty log. The pin is
     // released once the lock is held when unpinFirst is set.
@@ -100,6 +120,10 @@ private:
     sqlite3* connection_ = nullptr;
     sqlite3* pin_ = nullptr;
     bool pinned_ = false;
+    LogWriteback writeback_;
+    StoreCore storeCore_;
+    std::atomic<long> restartThreadId_{0};
+    long long pageBytes_ = 4096;
     std::atomic<long long> lastCommitNanos_{0};
     std::atomic<int> foldedPages_{0};
     std::atomic<unsigned long long> restarts_{0};

@@ -1,0 +1,54 @@
+// Writes the store's log to the disk a small piece at a time, ahead of a checkpoint's flush.
+//
+// A checkpoint flushes the log before it folds the log into the database. Left to that flush,
+// a level's worth of appends goes to the disk as a few requests of megabytes, and the disk's
+// completion of each one (ending the writeback of every page it held) runs as one stretch of
+// interrupt work of several hundred microseconds on whatever core takes the disk's interrupts;
+// a frame's thread running there pays for it in the middle of a write. Written back here in
+// pieces of kPieceBytes, each waited for before the next, each completion is short, and the
+// thread that does the writing holds a core only for short spells between its waits.
+//
+// Only a hint to the kernel: the checkpoint's own flush still follows and is what makes the
+// log durable, so a piece that fails, or a system without this, changes nothing but timing.
+//
+// The other way round, the log's pages are read back ahead of the game's appends (ReadAhead):
+// a frame is not aligned to the memory's pages, so an append that finds the page it shares
+// with the previous frame gone from memory (the kernel takes unused pages back at any time)
+// first reads that page from the disk, a wait of milliseconds behind the disk's flushes.
+// Read here, piece by piece, a page is in memory again when the game writes into it.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+
+class LogWriteback {
+public:
+    static constexpr std::size_t kPieceBytes = 64 * 1024;
+
+    explicit LogWriteback(std::filesystem::path log) : log_(std::move(log)) {}
+    ~LogWriteback();
+    LogWriteback(const LogWriteback&) = delete;
+    LogWriteback& operator=(const LogWriteback&) = delete;
+
+    // Writes back, piece by piece and waiting for each, the log's whole pieces from where the
+    // last call ended up to `end` bytes.
+    void WriteBack(long long end);
+    // The log was started over: its next appends write it again from its beginning.
+    void StartOver() { doneTo_ = 0; }
+    // Reads the log's pages from `from` to `to` bytes (at most to the log's end), piece by
+    // piece, so that they are in memory.
+    void ReadAhead(long long from, long long to);
+
+private:
+    bool Open();
+
+    std::filesystem::path log_;
+    int fd_ = -1;
+    long long doneTo_ = 0;
+    std::unique_ptr<char[]> piece_;
+};
+
+}  // namespace engine
