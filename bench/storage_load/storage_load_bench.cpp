@@ -214,9 +214,15 @@ void Header(int workers) {
 }
 
 // PostgreSQL's own processes, summed: the server and the backends of our connections.
-long PostgresPrivateKb(backend_testing::ScratchPostgres& pg) {
+// PostgreSQL's processes' own memory: those serving the load (the connections and PostgreSQL's
+// own helpers), or its autovacuum workers alone. A worker comes when the writes have left enough
+// dead rows, holds up to autovacuum_work_mem for them while it runs, and leaves; its memory says
+// nothing about the load's own memory growing, so it is shown apart.
+long PostgresPrivateKb(backend_testing::ScratchPostgres& pg, bool vacuum) {
   long total = 0;
-  const std::string pids = pg.Query("SELECT string_agg(pid::text, ' ') FROM pg_stat_activity");
+  const std::string pids = pg.Query(
+      std::string("SELECT string_agg(pid::text, ' ') FROM pg_stat_activity WHERE backend_type ") +
+      (vacuum ? "=" : "<>") + " 'autovacuum worker'");
   std::istringstream in(pids);
   std::string pid;
   while (in >> pid) total += PrivateKb("/proc/" + pid + "/status");
@@ -233,8 +239,8 @@ int Soak(backend_testing::ScratchPostgres& pg, backend::Storage& storage,
   Drive d(storage, endpoints, folder, settings);
   std::printf("\nsoak: PostgreSQL, mixed load at %d requests/s on %d connections, %d s in %d s "
               "windows\n", kRate, kConnections, totalSeconds, kWindow);
-  std::printf("%6s %9s %7s %10s %8s %8s %12s %12s\n", "at s", "requests", "failed", "req/s",
-              "p50 ms", "p99 ms", "server MB", "pg MB");
+  std::printf("%6s %9s %7s %10s %8s %8s %12s %12s %12s\n", "at s", "requests", "failed", "req/s",
+              "p50 ms", "p99 ms", "server MB", "pg MB", "vacuum MB");
   std::vector<LoadResult> windows;
   std::vector<long> serverKb, postgresKb;
   long failures = 0;
@@ -251,11 +257,12 @@ int Soak(backend_testing::ScratchPostgres& pg, backend::Storage& storage,
                            std::chrono::seconds(kWindow + 10), paced);
     windows.push_back(w);
     serverKb.push_back(PrivateKb());
-    postgresKb.push_back(PostgresPrivateKb(pg));
+    postgresKb.push_back(PostgresPrivateKb(pg, false));
+    const long vacuumKb = PostgresPrivateKb(pg, true);
     failures += w.failures;
-    std::printf("%6d %9ld %7ld %10.0f %8.3f %8.3f %12.1f %12.1f\n", at + kWindow, w.requests,
+    std::printf("%6d %9ld %7ld %10.0f %8.3f %8.3f %12.1f %12.1f %12.1f\n", at + kWindow, w.requests,
                 w.failures, w.RequestsPerSecond(), w.p50Ms, w.p99Ms, serverKb.back() / 1024.0,
-                postgresKb.back() / 1024.0);
+                postgresKb.back() / 1024.0, vacuumKb / 1024.0);
     std::fflush(stdout);
   }
   // The first window warms the caches; flat means the last window within bounds of the second.
@@ -267,7 +274,7 @@ int Soak(backend_testing::ScratchPostgres& pg, backend::Storage& storage,
   for (const auto& w : windows) expected += w.requests + w.failures;
   const bool flat = p99Growth < 2.0 && serverGrowth < 32 * 1024 && postgresGrowth < 64 * 1024;
   std::printf("\nsoak: %ld requests, %ld failed (goal: none); p99 %.3f -> %.3f ms (x%.2f, goal: "
-              "under x2); server memory %+.1f MB (goal: under 32), PostgreSQL %+.1f MB (goal: "
+              "under x2); server memory %+.1f MB (goal: under 32), PostgreSQL without its autovacuum workers %+.1f MB (goal: "
               "under 64): %s\n",
               expected, failures, windows[base].p99Ms, windows.back().p99Ms, p99Growth,
               serverGrowth / 1024.0, postgresGrowth / 1024.0,
