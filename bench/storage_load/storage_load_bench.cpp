@@ -214,19 +214,36 @@ void Header(int workers) {
 }
 
 // PostgreSQL's own processes, summed: the server and the backends of our connections.
-// PostgreSQL's processes' own memory: those serving the load (the connections and PostgreSQL's
-// own helpers), or its autovacuum workers alone. A worker comes when the writes have left enough
-// dead rows, holds up to autovacuum_work_mem for them while it runs, and leaves; its memory says
-// nothing about the load's own memory growing, so it is shown apart.
-long PostgresPrivateKb(backend_testing::ScratchPostgres& pg, bool vacuum) {
-  long total = 0;
-  const std::string pids = pg.Query(
-      std::string("SELECT string_agg(pid::text, ' ') FROM pg_stat_activity WHERE backend_type ") +
-      (vacuum ? "=" : "<>") + " 'autovacuum worker'");
-  std::istringstream in(pids);
-  std::string pid;
-  while (in >> pid) total += PrivateKb("/proc/" + pid + "/status");
-  return total;
+// PostgreSQL's processes' own memory, by what they are: the connections (the server's pool
+// and the bench's own), PostgreSQL's own processes (checkpointer, writers, launchers), and its
+// autovacuum workers, which come when the writes have left enough dead rows, hold up to
+// autovacuum_work_mem while they run, and leave.
+struct PostgresMemory {
+  long connectionsKb = 0;
+  int connections = 0;
+  long ownKb = 0;
+  long vacuumKb = 0;
+  double PerConnectionKb() const { return connections ? double(connectionsKb) / connections : 0.0; }
+};
+
+PostgresMemory PostgresPrivate(backend_testing::ScratchPostgres& pg) {
+  const auto sum = [&pg](const std::string& kinds, int* count) {
+    const std::string pids =
+        pg.Query("SELECT string_agg(pid::text, ' ') FROM pg_stat_activity WHERE backend_type " + kinds);
+    std::istringstream in(pids);
+    std::string pid;
+    long total = 0;
+    while (in >> pid) {
+      total += PrivateKb("/proc/" + pid + "/status");
+      if (count) ++*count;
+    }
+    return total;
+  };
+  PostgresMemory m;
+  m.connectionsKb = sum("= 'client backend'", &m.connections);
+  m.vacuumKb = sum("= 'autovacuum worker'", nullptr);
+  m.ownKb = sum("NOT IN ('client backend', 'autovacuum worker')", nullptr);
+  return m;
 }
 
 int Soak(backend_testing::ScratchPostgres& pg, backend::Storage& storage,
@@ -239,10 +256,12 @@ int Soak(backend_testing::ScratchPostgres& pg, backend::Storage& storage,
   Drive d(storage, endpoints, folder, settings);
   std::printf("\nsoak: PostgreSQL, mixed load at %d requests/s on %d connections, %d s in %d s "
               "windows\n", kRate, kConnections, totalSeconds, kWindow);
-  std::printf("%6s %9s %7s %10s %8s %8s %12s %12s %12s\n", "at s", "requests", "failed", "req/s",
-              "p50 ms", "p99 ms", "server MB", "pg MB", "vacuum MB");
+  std::printf("%6s %9s %7s %10s %8s %8s %10s %6s %8s %10s %10s\n", "at s", "requests", "failed",
+              "req/s", "p50 ms", "p99 ms", "server MB", "conns", "MB/conn", "pg own MB",
+              "vacuum MB");
   std::vector<LoadResult> windows;
-  std::vector<long> serverKb, postgresKb;
+  std::vector<long> serverKb;
+  std::vector<PostgresMemory> postgres;
   long failures = 0;
   for (int at = 0; at < totalSeconds; at += kWindow) {
     const auto start = Clock::now();
@@ -257,27 +276,36 @@ int Soak(backend_testing::ScratchPostgres& pg, backend::Storage& storage,
                            std::chrono::seconds(kWindow + 10), paced);
     windows.push_back(w);
     serverKb.push_back(PrivateKb());
-    postgresKb.push_back(PostgresPrivateKb(pg, false));
-    const long vacuumKb = PostgresPrivateKb(pg, true);
+    postgres.push_back(PostgresPrivate(pg));
+    const PostgresMemory& m = postgres.back();
     failures += w.failures;
-    std::printf("%6d %9ld %7ld %10.0f %8.3f %8.3f %12.1f %12.1f %12.1f\n", at + kWindow, w.requests,
-                w.failures, w.RequestsPerSecond(), w.p50Ms, w.p99Ms, serverKb.back() / 1024.0,
-                postgresKb.back() / 1024.0, vacuumKb / 1024.0);
+    std::printf("%6d %9ld %7ld %10.0f %8.3f %8.3f %10.1f %6d %8.2f %10.1f %10.1f\n", at + kWindow,
+                w.requests, w.failures, w.RequestsPerSecond(), w.p50Ms, w.p99Ms,
+                serverKb.back() / 1024.0, m.connections, m.PerConnectionKb() / 1024.0,
+                m.ownKb / 1024.0, m.vacuumKb / 1024.0);
     std::fflush(stdout);
   }
   // The first window warms the caches; flat means the last window within bounds of the second.
   const size_t base = windows.size() > 2 ? 1 : 0;
   const double p99Growth = windows.back().p99Ms / std::max(0.001, windows[base].p99Ms);
   const long serverGrowth = serverKb.back() - serverKb[base];
-  const long postgresGrowth = postgresKb.back() - postgresKb[base];
+  // The pool opens a connection when every open one is busy and keeps it, up to its size, so a
+  // moment with more requests at once adds a connection's few megabytes for good; a leak would
+  // be a connection's own memory growing, so that is judged per connection.
+  const double perConnectionGrowth =
+      postgres.back().PerConnectionKb() - postgres[base].PerConnectionKb();
+  const long ownGrowth = postgres.back().ownKb - postgres[base].ownKb;
   long expected = 0;
   for (const auto& w : windows) expected += w.requests + w.failures;
-  const bool flat = p99Growth < 2.0 && serverGrowth < 32 * 1024 && postgresGrowth < 64 * 1024;
+  const bool flat = p99Growth < 2.0 && serverGrowth < 32 * 1024 &&
+                    perConnectionGrowth < 2 * 1024 && ownGrowth < 32 * 1024;
   std::printf("\nsoak: %ld requests, %ld failed (goal: none); p99 %.3f -> %.3f ms (x%.2f, goal: "
-              "under x2); server memory %+.1f MB (goal: under 32), PostgreSQL without its autovacuum workers %+.1f MB (goal: "
-              "under 64): %s\n",
+              "under x2); server memory %+.1f MB (goal: under 32); PostgreSQL: %d -> %d "
+              "connections, %+.2f MB each (goal: under 2), its own processes %+.1f MB (goal: "
+              "under 32): %s\n",
               expected, failures, windows[base].p99Ms, windows.back().p99Ms, p99Growth,
-              serverGrowth / 1024.0, postgresGrowth / 1024.0,
+              serverGrowth / 1024.0, postgres[base].connections, postgres.back().connections,
+              perConnectionGrowth / 1024.0, ownGrowth / 1024.0,
               failures == 0 && flat ? "flat" : "NOT FLAT");
   return failures == 0 && flat ? 0 : 1;
 }
