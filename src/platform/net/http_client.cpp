@@ -288,25 +288,23 @@ void HttpClient::Cancel(HttpTransfer& transfer) {
     transfer.client_ = nullptr;
     transfer.done_ = true;
     transfer.cancelled_ = true;
-    const auto it = std::find_if(transfers_.begin(), transfers_.end(),
-                                 [&transfer](const std::shared_ptr<HttpTransfer>& t) { return t.get() == &transfer; });
-    if (it == transfers_.end()) return;
-    // The list may hold the last reference; keep the transfer alive until it is taken out.
-    std::shared_ptr<HttpTransfer> keep = std::move(*it);
-    transfers_.erase(it);
-    if (networkHoldsIt) {
+    std::shared_ptr<HttpTransfer> keep = Forget(transfers_, transfer);
+    if (keep && networkHoldsIt) {
         cancelled_.push_back(std::move(keep));
         Wake();
     }
 }
 
-void HttpClient::Forget(std::vector<std::shared_ptr<HttpTransfer>>& list, const HttpTransfer& transfer) {
+std::shared_ptr<HttpTransfer> HttpClient::Forget(std::vector<std::shared_ptr<HttpTransfer>>& list,
+                                                 const HttpTransfer& transfer) {
     const auto it = std::find_if(list.begin(), list.end(),
                                  [&transfer](const std::shared_ptr<HttpTransfer>& t) { return t.get() == &transfer; });
-    if (it == list.end()) return;
-    // The list may hold the last reference; keep the transfer alive until it is taken out.
-    std::shared_ptr<HttpTransfer> keep = std::move(*it);
+    if (it == list.end()) return nullptr;
+    // The list may hold the last reference: it goes to the caller, so the transfer stays alive
+    // while it is taken out.
+    std::shared_ptr<HttpTransfer> kept = std::move(*it);
     list.erase(it);
+    return kept;
 }
 
 void HttpClient::CancelAll() {

@@ -131,7 +131,8 @@ private:
 
     void Cancel(HttpTransfer& transfer);
     void Finish(HttpTransfer& transfer);
-    void Forget(std::vector<std::shared_ptr<HttpTransfer>>& list, const HttpTransfer& transfer);
+    // Takes the transfer out of the list; the list's reference comes back (none when absent).
+    std::shared_ptr<HttpTransfer> Forget(std::vector<std::shared_ptr<HttpTransfer>>& list, const HttpTransfer& transfer);
     std::shared_ptr<HttpTransfer> NewTransfer();
 
     // The network thread: it starts what is handed over, stops what is cancelled, drives curl
