@@ -79,9 +79,7 @@ void SecretSealer::MakeKeyInBackground() {
     if (keyMaker_.joinable()) return;
     keyMakingError_.reset();
     // Made as the store opens, on the store's thread: the key is made away from its core.
-    StoreCore opener;
-    opener.Note();
-    keyMaker_ = std::thread([this, openerCore = opener.Last()] {
+    keyMaker_ = std::thread([this, openerCore = CurrentCore()] {
         // The first seal waits for this thread.
         LowPriority();
         StayOffCore stayOff;

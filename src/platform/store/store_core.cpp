@@ -16,8 +16,10 @@ struct StayOffCore::Cores {
     int count = 0;
 };
 
+int CurrentCore() { return ::sched_getcpu(); }
+
 void StoreCore::Note() {
-    const int core = ::sched_getcpu();
+    const int core = CurrentCore();
     if (core >= 0 && core != core_.load(std::memory_order_relaxed)) {
         core_.store(core, std::memory_order_relaxed);
     }
@@ -45,6 +47,7 @@ long CurrentThreadId() { return static_cast<long>(::syscall(SYS_gettid)); }
 #else
 
 struct StayOffCore::Cores {};
+int CurrentCore() { return -1; }
 void StoreCore::Note() {}
 StayOffCore::StayOffCore() = default;
 StayOffCore::~StayOffCore() = default;

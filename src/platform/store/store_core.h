@@ -46,5 +46,7 @@ private:
 
 // The calling thread's id, as StayOffCore::Keep takes it.
 long CurrentThreadId();
+// The core the calling thread runs on now, -1 where that cannot be told.
+int CurrentCore();
 
 }  // namespace engine
