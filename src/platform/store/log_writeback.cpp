@@ -3,7 +3,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#if defined(__linux__)
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 namespace engine {
 
@@ -36,6 +42,31 @@ void LogWriteback::WriteBack(long long end) {
         }
     }
     if (whole > doneTo_) doneTo_ = whole;
+#endif
+}
+
+bool LogWriteback::MakeRoom(long long bytes) {
+#if defined(__linux__)
+    // The room is left where it would cost more than a level's log: this many times its size
+    // must stay free.
+    constexpr long long kFreeSpaceFactor = 16;
+    const int fd = ::open(log_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct statfs kind {};
+    struct statvfs space {};
+    bool made = false;
+    if (::fstatfs(fd, &kind) == 0 && kind.f_type != TMPFS_MAGIC && kind.f_type != RAMFS_MAGIC &&
+        ::fstatvfs(fd, &space) == 0 &&
+        static_cast<long long>(space.f_bavail) * static_cast<long long>(space.f_frsize) >=
+            kFreeSpaceFactor * bytes) {
+        // Mode 0 keeps every byte already in the file and only ever moves its end outwards.
+        made = ::fallocate(fd, 0, 0, static_cast<off_t>(bytes)) == 0;
+    }
+    ::close(fd);
+    return made;
+#else
+    (void)bytes;
+    return false;
 #endif
 }
 

@@ -70,6 +70,10 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::p
     // flushes the header, and the pin needs a snapshot inside the log. This runs while the
     // store opens, before any frame.
     if (checkpointer->WriteMarker(false)) checkpointer->Pin();
+    // The log exists now and the game has not written yet, so nothing appends meanwhile.
+    checkpointer->writeback_.MakeRoom(kLogRoomBytes);
+    // The opening thread is the store's thread: this thread reads the room from another core.
+    checkpointer->storeCore_.Note();
     // Started from the store's thread, so it keeps the normal priority.
     checkpointer->restartThread_ = std::thread(&WalCheckpointer::RunRestarts, checkpointer.get());
     checkpointer->thread_ = std::thread(&WalCheckpointer::Run, checkpointer.get());
@@ -114,6 +118,9 @@ void WalCheckpointer::Run() {
     // Made before either thread is moved: both start with the store thread's cores.
     StayOffCore self;
     StayOffCore restarts;
+    self.Keep(storeCore_.Last());
+    // Reads only, so the game's first appends may run meanwhile.
+    writeback_.ReadAhead(0, kLogRoomBytes);
     unsigned long long folded = 0;
     int logPages = 0;
     bool complete = true;

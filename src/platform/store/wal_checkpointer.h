@@ -67,6 +67,9 @@ public:
     // reach, with room to spare).
     static constexpr long long kReadAheadBytes = 1 << 20;
     static constexpr long long kReadAheadAfterRestart = 16LL << 20;
+    // The room the log is given as the store opens (LogWriteback::MakeRoom), read into memory
+    // by this thread as it starts: the first level's log grows into pages already there.
+    static constexpr long long kLogRoomBytes = kReadAheadAfterRestart;
     // How often the thread looks at the log's growth between its passes.
     static constexpr std::chrono::milliseconds kPollInterval{50};
 
