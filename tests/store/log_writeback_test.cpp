@@ -77,6 +77,23 @@ TEST(LogWriteback, ReadAheadBringsTheAskedPagesBackUpToTheLogsEnd) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(LogWriteback, ReadAheadDoesNothingOnceReadingIsStopped) {
+    const std::filesystem::path folder = testing_support::MakeTempFolder();
+    const std::filesystem::path log = folder / "store.db-wal";
+    const long long size = 64 * kPage;
+    store_tests::WriteBytes(log, std::string(static_cast<size_t>(size), 'f'));
+    if (!Evict(log, size)) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "this file system keeps the pages in memory";
+    }
+    engine::LogWriteback writeback(log);
+    writeback.StopReading();
+    writeback.ReadAhead(0, size);
+    const std::vector<bool> resident = Resident(log, size);
+    EXPECT_EQ(std::count(resident.begin(), resident.end(), true), 0);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(LogWriteback, MakeRoomLengthensTheLogWithZerosAndKeepsItsBytes) {
     const std::filesystem::path folder = testing_support::MakeTempFolder();
     const std::filesystem::path log = folder / "store.db-wal";

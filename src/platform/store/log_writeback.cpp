@@ -77,6 +77,7 @@ void LogWriteback::ReadAhead(long long from, long long to) {
     if (!piece_) piece_ = std::make_unique<char[]>(kPieceBytes);
     const long long end = to < info.st_size ? to : static_cast<long long>(info.st_size);
     for (long long offset = from; offset < end; offset += static_cast<long long>(kPieceBytes)) {
+        if (stopped_.load(std::memory_order_relaxed)) return;
         if (::pread(fd_, piece_.get(), kPieceBytes, static_cast<off_t>(offset)) <= 0) return;
     }
 }

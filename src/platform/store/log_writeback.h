@@ -29,6 +29,7 @@
 // last connection closes, as before.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -58,6 +59,9 @@ public:
     // Reads the log's pages from `from` to `to` bytes (at most to the log's end), piece by
     // piece, so that they are in memory.
     void ReadAhead(long long from, long long to);
+    // From any thread: a ReadAhead under way ends after its current piece, and later ones do
+    // nothing (the store is closing).
+    void StopReading() { stopped_.store(true, std::memory_order_relaxed); }
 
 private:
     bool Open();
@@ -66,6 +70,7 @@ private:
     int fd_ = -1;
     long long doneTo_ = 0;
     std::unique_ptr<char[]> piece_;
+    std::atomic<bool> stopped_{false};
 };
 
 }  // namespace engine

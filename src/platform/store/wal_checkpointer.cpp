@@ -85,6 +85,8 @@ WalCheckpointer::WalCheckpointer(sqlite3* connection, sqlite3* pin, std::chrono:
     : connection_(connection), pin_(pin), writeback_(database.string() + "-wal"), interval_(interval) {}
 
 WalCheckpointer::~WalCheckpointer() {
+    // The log's room may still be being read at the first level's start.
+    writeback_.StopReading();
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
