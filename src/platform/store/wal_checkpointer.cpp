@@ -116,13 +116,16 @@ std::optional<std::string> WalCheckpointer::TakeError() {
 }
 
 void WalCheckpointer::Run() {
-    BackgroundPriority();
+    // The log's room is read first, in the batch class: the first level may start at once, and
+    // a thread of the idle class on a busy machine would read the room only after the game had
+    // written into it. Reads only, so the game's first appends may run meanwhile.
+    BatchPriority();
     // Made before either thread is moved: both start with the store thread's cores.
     StayOffCore self;
     StayOffCore restarts;
     self.Keep(storeCore_.Last());
-    // Reads only, so the game's first appends may run meanwhile.
     writeback_.ReadAhead(0, kLogRoomBytes);
+    BackgroundPriority();
     unsigned long long folded = 0;
     int logPages = 0;
     bool complete = true;
