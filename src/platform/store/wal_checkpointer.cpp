@@ -226,8 +226,9 @@ long long WalCheckpointer::WriteBackLog() {
 void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
     const auto quiet = std::chrono::nanoseconds(
         NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed));
-    if (*logPages < kForcedRestartPages && quiet < kQuietTime) return;
-    if (RestartOnOwnThread()) {
+    const bool forced = *logPages >= kForcedRestartPages;
+    if (!forced && quiet < kQuietTime) return;
+    if (RestartOnOwnThread(forced)) {
         restarts_.fetch_add(1, std::memory_order_relaxed);
         writeback_.StartOver();
         // The next level writes the log again from its start.
@@ -242,9 +243,10 @@ void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
     Pin();
 }
 
-bool WalCheckpointer::RestartOnOwnThread() {
+bool WalCheckpointer::RestartOnOwnThread(bool forced) {
     std::unique_lock<std::mutex> lock(restartMutex_);
     restartAsked_ = true;
+    restartForced_ = forced;
     restartDone_ = false;
     restartWake_.notify_one();
     // This thread's connections are the restart thread's until it answers.
@@ -260,8 +262,14 @@ void WalCheckpointer::RunRestarts() {
         restartWake_.wait(lock, [this] { return restartAsked_ || restartStopping_; });
         if (restartStopping_) return;
         restartAsked_ = false;
+        const bool forced = restartForced_;
         lock.unlock();
-        const bool worked = WriteMarker(true);
+        // Looked at again here: on a busy machine this thread's asker, in the idle class, may
+        // have been held off the processor since it found the store quiet, long enough for the
+        // next level to have begun, and a game write would then wait for the restart's flush.
+        const bool stillQuiet = std::chrono::nanoseconds(NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed)) >=
+                                kQuietTime;
+        const bool worked = (forced || stillQuiet) && WriteMarker(true);
         lock.lock();
         restartWorked_ = worked;
         restartDone_ = true;

@@ -115,8 +115,9 @@ private:
     bool Pin();
     void Unpin();
     void MaybeRestartLog(int* logPages, bool* complete);
-    // WriteMarker(true) on the restart thread; waits for it.
-    bool RestartOnOwnThread();
+    // WriteMarker(true) on the restart thread, unless the store is no longer quiet there (or
+    // the restart is forced); waits for it. True when the log was started over.
+    bool RestartOnOwnThread(bool forced);
     void RunRestarts();
     void Fail(std::string message);
 
@@ -143,6 +144,7 @@ private:
     std::mutex restartMutex_;
     std::condition_variable restartWake_;
     bool restartAsked_ = false;
+    bool restartForced_ = false;
     bool restartDone_ = false;
     bool restartWorked_ = false;
     bool restartStopping_ = false;
