@@ -124,7 +124,7 @@ void WalCheckpointer::Run() {
     StayOffCore self;
     StayOffCore restarts;
     self.Keep(storeCore_.Last());
-    writeback_.ReadAhead(0, kLogRoomBytes);
+    ReadRoom();
     BackgroundPriority();
     unsigned long long folded = 0;
     int logPages = 0;
@@ -201,22 +201,33 @@ int WalCheckpointer::Checkpoint(bool* complete) {
     return logFrames;
 }
 
-long long WalCheckpointer::WriteBackLog() {
+long long WalCheckpointer::LogEnd() const {
     // The log's header, then one page and its frame header per frame.
     constexpr long long kLogHeaderBytes = 32;
     constexpr long long kFrameHeaderBytes = 24;
-    const auto logEnd = [this] {
-        return kLogHeaderBytes + static_cast<long long>(logPages_.load(std::memory_order_relaxed)) *
-                                     (pageBytes_ + kFrameHeaderBytes);
-    };
+    return kLogHeaderBytes +
+           static_cast<long long>(logPages_.load(std::memory_order_relaxed)) * (pageBytes_ + kFrameHeaderBytes);
+}
+
+void WalCheckpointer::ReadRoom() {
+    const long long piece = static_cast<long long>(LogWriteback::kPieceBytes);
+    for (long long offset = 0; offset < kLogRoomBytes; offset += piece) {
+        // Never the piece the game is appending into nor the next one: reading a page in locks
+        // it, and an append into it would sleep until it is read.
+        if (offset <= LogEnd() / piece * piece + piece) continue;
+        writeback_.ReadAhead(offset, offset + piece);
+    }
+}
+
+long long WalCheckpointer::WriteBackLog() {
     // The game may append while the pieces go out; what it added meanwhile goes out too, so
     // that the checkpoint's own flush finds little left, up to a bound for a game that writes
     // faster than the disk.
     constexpr int kRounds = 8;
-    long long end = logEnd();
+    long long end = LogEnd();
     for (int round = 0; round < kRounds; ++round) {
         writeback_.WriteBack(end);
-        const long long grown = logEnd();
+        const long long grown = LogEnd();
         if (grown - end < static_cast<long long>(LogWriteback::kPieceBytes)) return grown;
         end = grown;
     }

@@ -105,6 +105,10 @@ private:
     // One passive checkpoint; the log's size in pages (-1 when it failed or was busy), and
     // in *complete whether every frame is folded in.
     int Checkpoint(bool* complete);
+    // Where the game's appends end, in bytes, by its last commit.
+    long long LogEnd() const;
+    // Reads the log's room into memory ahead of the game's appends (see kLogRoomBytes).
+    void ReadRoom();
     // The log's pages appended since the last pass, written back in pieces (LogWriteback);
     // where the log ends now, in bytes.
     long long WriteBackLog();
