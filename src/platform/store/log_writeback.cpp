@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #if defined(__linux__)
@@ -20,7 +19,15 @@ LogWriteback::~LogWriteback() {
 bool LogWriteback::Open() {
     // The log keeps its inode while the store is open (a restart writes it over from the
     // start), so one descriptor serves every pass.
-    if (fd_ < 0) fd_ = ::open(log_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        fd_ = ::open(log_.c_str(), O_RDONLY | O_CLOEXEC);
+        // Reads through this descriptor bring in exactly the pages asked for, one small page
+        // each, as the game's own appends make them. Left to the kernel's read-ahead they come
+        // in as large pages of up to megabytes, and then an append waits while the disk's
+        // writeback holds the whole large page it falls into, and every writeback writes all
+        // of it.
+        if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
+    }
     return fd_ >= 0;
 }
 
@@ -47,20 +54,16 @@ void LogWriteback::WriteBack(long long end) {
 
 bool LogWriteback::MakeRoom(long long bytes) {
 #if defined(__linux__)
-    // The room is left where it would cost more than a level's log: this many times its size
-    // must stay free.
-    constexpr long long kFreeSpaceFactor = 16;
     const int fd = ::open(log_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return false;
     struct statfs kind {};
-    struct statvfs space {};
+    struct stat info {};
     bool made = false;
+    // In memory, reading a hole brings no page in, so the room would only make the file longer.
     if (::fstatfs(fd, &kind) == 0 && kind.f_type != TMPFS_MAGIC && kind.f_type != RAMFS_MAGIC &&
-        ::fstatvfs(fd, &space) == 0 &&
-        static_cast<long long>(space.f_bavail) * static_cast<long long>(space.f_frsize) >=
-            kFreeSpaceFactor * bytes) {
-        // Mode 0 keeps every byte already in the file and only ever moves its end outwards.
-        made = ::fallocate(fd, 0, 0, static_cast<off_t>(bytes)) == 0;
+        ::fstat(fd, &info) == 0) {
+        // A hole: no block is allocated and nothing is written, and the log is never shortened.
+        made = info.st_size >= bytes || ::ftruncate(fd, static_cast<off_t>(bytes)) == 0;
     }
     ::close(fd);
     return made;

@@ -20,9 +20,11 @@
 // A log that grows past its end has no pages to read ahead: each append that reaches a new
 // page has the kernel find memory for it on the frame's thread, and memory the system has not
 // touched for a while (handed back to the host, or never used) is slow to touch the first time.
-// So the store opens with room made for a level's log (MakeRoom): the file is lengthened with
-// its blocks allocated but unwritten, reading as zeros, and ReadAhead brings those pages into
-// memory on the background thread before the game's appends reach them. SQLite takes no frame
+// So the store opens with room made for a level's log (MakeRoom): the file is lengthened by a
+// hole, which takes no space on the disk and reads as zeros, and ReadAhead brings those pages
+// into memory on the background thread before the game's appends reach them. (Blocks allocated
+// ahead, unwritten, were tried: the disk's writeback then held the pages the game appends into
+// locked for longer in every later level.) SQLite takes no frame
 // past the last valid one (each frame carries the log header's salts and a running checksum,
 // and a page number, which zeros never give), writes the log from its start again after each
 // restart and never shortens it (no journal size limit is set); the file goes away as the
@@ -50,11 +52,10 @@ public:
     void WriteBack(long long end);
     // The log was started over: its next appends write it again from its beginning.
     void StartOver() { doneTo_ = 0; }
-    // Lengthens the log to `bytes` (never shortens it) with allocated blocks that read as
-    // zeros and are not written; nothing happens on a file system held in memory, where the
-    // room would pin that much memory for as long as the store is open, nor where the disk has
-    // little space left. Called while the store opens, before its first write: a log being
-    // appended to is only ever lengthened further. True when the room was made.
+    // Lengthens the log to `bytes` with a hole (never shortens it); nothing happens on a file
+    // system held in memory, where reading a hole brings no page in. Called while the store
+    // opens, before its first write: the log's length is only ever changed while nothing
+    // appends to it. True when the log is that long.
     bool MakeRoom(long long bytes);
     // Reads the log's pages from `from` to `to` bytes (at most to the log's end), piece by
     // piece, so that they are in memory.
