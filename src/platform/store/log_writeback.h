@@ -22,9 +22,7 @@
 // touched for a while (handed back to the host, or never used) is slow to touch the first time.
 // So the store opens with room made for a level's log (MakeRoom): the file is lengthened by a
 // hole, which takes no space on the disk and reads as zeros, and ReadAhead brings those pages
-// into memory on the background thread before the game's appends reach them. (Blocks allocated
-// ahead, unwritten, were tried: the disk's writeback then held the pages the game appends into
-// locked for longer in every later level.) SQLite takes no frame
+// into memory on the background thread before the game's appends reach them. SQLite takes no frame
 // past the last valid one (each frame carries the log header's salts and a running checksum,
 // and a page number, which zeros never give), writes the log from its start again after each
 // restart and never shortens it (no journal size limit is set); the file goes away as the
