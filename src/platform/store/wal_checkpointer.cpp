@@ -278,8 +278,9 @@ void WalCheckpointer::RunRestarts() {
         // Looked at again here: on a busy machine this thread's asker, in the idle class, may
         // have been held off the processor since it found the store quiet, long enough for the
         // next level to have begun, and a game write would then wait for the restart's flush.
-        const bool stillQuiet = std::chrono::nanoseconds(NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed)) >=
-                                kQuietTime;
+        const auto quiet =
+            std::chrono::nanoseconds(NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed));
+        const bool stillQuiet = quiet >= kQuietTime;
         const bool worked = (forced || stillQuiet) && WriteMarker(true);
         lock.lock();
         restartWorked_ = worked;
