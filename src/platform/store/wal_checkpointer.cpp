@@ -146,9 +146,7 @@ void WalCheckpointer::Run() {
         const int grown = logPages_.load(std::memory_order_relaxed);
         // The log only starts over now and then, so what counts is its growth since the last pass.
         const bool eager = grown - foldedPages_.load(std::memory_order_relaxed) >= kEagerPages;
-        const bool quiet = std::chrono::nanoseconds(NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed)) >=
-                           kQuietTime;
-        const bool restartWanted = quiet && std::max(grown, logPages) >= kRestartPages;
+        const bool restartWanted = Quiet() && std::max(grown, logPages) >= kRestartPages;
         if (!eager && !restartWanted && std::chrono::steady_clock::now() < due) continue;
         due = std::chrono::steady_clock::now() + interval_;
         const unsigned long long commits = commits_.load(std::memory_order_relaxed);
@@ -201,6 +199,10 @@ int WalCheckpointer::Checkpoint(bool* complete) {
     return logFrames;
 }
 
+bool WalCheckpointer::Quiet() const {
+    return std::chrono::nanoseconds(NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed)) >= kQuietTime;
+}
+
 long long WalCheckpointer::LogEnd() const {
     // The log's header, then one page and its frame header per frame.
     constexpr long long kLogHeaderBytes = 32;
@@ -235,10 +237,8 @@ long long WalCheckpointer::WriteBackLog() {
 }
 
 void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
-    const auto quiet = std::chrono::nanoseconds(
-        NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed));
     const bool forced = *logPages >= kForcedRestartPages;
-    if (!forced && quiet < kQuietTime) return;
+    if (!forced && !Quiet()) return;
     if (RestartOnOwnThread(forced)) {
         restarts_.fetch_add(1, std::memory_order_relaxed);
         writeback_.StartOver();
@@ -278,10 +278,7 @@ void WalCheckpointer::RunRestarts() {
         // Looked at again here: on a busy machine this thread's asker, in the idle class, may
         // have been held off the processor since it found the store quiet, long enough for the
         // next level to have begun, and a game write would then wait for the restart's flush.
-        const auto quiet =
-            std::chrono::nanoseconds(NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed));
-        const bool stillQuiet = quiet >= kQuietTime;
-        const bool worked = (forced || stillQuiet) && WriteMarker(true);
+        const bool worked = (forced || Quiet()) && WriteMarker(true);
         lock.lock();
         restartWorked_ = worked;
         restartDone_ = true;

@@ -105,6 +105,8 @@ private:
     // One passive checkpoint; the log's size in pages (-1 when it failed or was busy), and
     // in *complete whether every frame is folded in.
     int Checkpoint(bool* complete);
+    // No game write for kQuietTime.
+    bool Quiet() const;
     // Where the game's appends end, in bytes, by its last commit.
     long long LogEnd() const;
     // Reads the log's room into memory ahead of the game's appends (see kLogRoomBytes).
