@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/routine.h"
 
@@ -61,6 +62,20 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
 
+    // The passes a component of type T keeps the plain versions of, known from its type as it
+    // is attached, so that the frame walk never meets one on an object that is switched off
+    // (a hidden panel's elements, a pool's waiting members) pass after pass. A pass whose name
+    // T cannot be asked for from here (declared private or overloaded below) counts as its own.
+    template <class T>
+    static constexpr unsigned char HollowPassesOf() {
+        using Plain = void (Component::*)();
+        unsigned char hollow = 0;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), Plain>; }) hollow |= kNoFixedUpdate;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::Update), Plain>; }) hollow |= kNoUpdate;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), Plain>; }) hollow |= kNoLateUpdate;
+        return hollow;
+    }
+
     // A copy for a copied object; nullptr when this kind of component cannot be copied.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
     // After a copy: point references into the copied tree at the copies.
@@ -69,7 +84,10 @@ public:
 protected:
     Component() = default;
     // A copy keeps the authored fields and the enabled flag, and starts life afresh.
-    Component(const Component& other) : enabled_(other.enabled_), graphic_(other.graphic_), canvas_(other.canvas_) {}
+    // It lacks the passes the original lacks: a copy is of the original's type, or of a base
+    // of it, which has no pass of its own that the original does not have.
+    Component(const Component& other)
+        : enabled_(other.enabled_), hollow_(other.hollow_), graphic_(other.graphic_), canvas_(other.canvas_) {}
     // Only a graphic's, or a canvas's, constructor calls these.
     void MarkAsGraphic() { graphic_ = true; }
     void MarkAsCanvas() { canvas_ = true; }

@@ -52,6 +52,7 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->hollow_ |= Component::HollowPassesOf<T>();
         T& ref = *component;
         Attach(std::move(component));
         return ref;
