@@ -67,6 +67,15 @@ bool Owned(const GunButtons* button) {
     return !locked && !forSale;
 }
 
+// What a target costs the bot: the turn to it, its distance, and more when it is not needed or
+// is an award box. Adding up never lowers the sum, whatever the turn.
+float Cost(float turn, float away, bool needed, bool award) {
+    float cost = turn + away;
+    if (!needed) cost += 120.0f;
+    if (award) cost += 25.0f;
+    return cost;
+}
+
 float WrapSigned(float degrees) {
     float d = std::fmod(degrees + 180.0f, 360.0f);
     if (d < 0.0f) d += 360.0f;
@@ -317,9 +326,13 @@ GameObject* PlayerBot::PickTarget(engine::Scene&, bool slingshot) {
         if (slingshot && parent && parent->gameObject().CompareTag("eagle")) continue;
         const float distance = engine::vec::Distance(track.position, eye);
         if (distance < 1.0f || (slingshot && distance > kSlingshotRange)) continue;
-        float cost = Degrees(facing, track.position - eye) + distance * (slingshot ? 1.5f : 0.3f);
-        if (!Needed(*candidate)) cost += 120.0f;
-        if (candidate->CompareTag("Award")) cost += 25.0f;
+        const float away = distance * (slingshot ? 1.5f : 0.3f);
+        const bool needed = Needed(*candidate);
+        const bool award = candidate->CompareTag("Award");
+        // A turn is never less than none, so a bird that would not beat the best so far even
+        // straight ahead is not weighed (the one in the sights always is).
+        if (best && candidate != target_ && !(Cost(0.0f, away, needed, award) < bestCost)) continue;
+        const float cost = Cost(Degrees(facing, track.position - eye), away, needed, award);
         if (candidate == target_) currentCost = cost;
         if (!best || cost < bestCost) {
             best = candidate;

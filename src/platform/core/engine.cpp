@@ -136,6 +136,33 @@ bool Engine::Runs(const Component& c) {
     return activeMemo_.active;
 }
 
+GameObject* Engine::FindWithTag(std::string_view tag) {
+    TagLookup* lookup = nullptr;
+    for (TagLookup& kept : tagLookups_) {
+        if (kept.tag == tag) lookup = &kept;
+    }
+    if (!lookup) {
+        lookup = &tagLookups_.emplace_back();
+        lookup->tag = std::string(tag);
+        lookup->structure = structureVersion_ - 1;  // not looked up yet
+    }
+    if (lookup->structure != structureVersion_ || lookup->activity != activityVersion_) {
+        lookup->structure = structureVersion_;
+        lookup->activity = activityVersion_;
+        lookup->found = nullptr;
+        for (Scene* scene : {persistent_.get(), active_.get()}) {
+            if (!scene || lookup->found) continue;
+            for (const auto& object : scene->objects_) {
+                if (object->tag() == tag && object->activeInHierarchy()) {
+                    lookup->found = object.get();
+                    break;
+                }
+            }
+        }
+    }
+    return lookup->found;
+}
+
 void Engine::RebuildFrameList() {
     if (frameListVersion_ == structureVersion_) return;
     frameListVersion_ = structureVersion_;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -95,6 +96,10 @@ public:
     unsigned long long structureVersion() const { return structureVersion_; }
     // An object's active flag or a component's enabled flag changed.
     void MarkActivityChanged() { ++activityVersion_; }
+    // The first object of the running scenes (the surviving one first) that is active and has
+    // the tag. What it finds is kept for each tag asked for until objects, tags, parents or
+    // active flags change: the main camera is asked for several times a frame.
+    GameObject* FindWithTag(std::string_view tag);
     void RequestDestroy(GameObject& object);
     void RequestDestroy(Component& component);
     void NotifyObjectDestroyed(GameObject& object);
@@ -162,6 +167,13 @@ private:
         bool active = false;
     } activeMemo_;
     bool hollowFound_ = false;
+    struct TagLookup {
+        std::string tag;
+        unsigned long long structure = 0;
+        unsigned long long activity = 0;
+        GameObject* found = nullptr;
+    };
+    std::vector<TagLookup> tagLookups_;
 
     double time_ = 0.0;
     double fixedTime_ = 0.0;

@@ -78,7 +78,8 @@ GameObject* FindInRunningScenes(bool (*match)(const GameObject&, std::string_vie
 }  // namespace
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    return FindInRunningScenes([](const GameObject& o, std::string_view t) { return o.tag() == t; }, tag);
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->FindWithTag(tag) : nullptr;
 }
 
 GameObject* GameObject::Find(std::string_view name) {
