@@ -210,10 +210,11 @@ void PlayerBot::OnRender() {
 }
 
 void PlayerBot::FindCandidates(engine::Scene& scene) {
-    const unsigned long long structure = scene.engine().structureVersion();
-    if (candidatesScene_ == &scene && candidatesStructure_ == structure) return;
+    // Birds and boxes are told by their tags, so moving between parents changes nothing here.
+    const unsigned long long roster = scene.engine().rosterVersion();
+    if (candidatesScene_ == &scene && candidatesRoster_ == roster) return;
     candidatesScene_ = &scene;
-    candidatesStructure_ = structure;
+    candidatesRoster_ = roster;
     candidates_.clear();
     for (const auto& object : scene.objects()) {
         if (IsTarget(*object)) candidates_.push_back(object.get());

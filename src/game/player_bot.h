@@ -110,8 +110,8 @@ private:
     } supplies_;
     // The birds and boxes followed, by object address (the order the targets are weighed in).
     std::vector<std::pair<const engine::GameObject*, Track>> tracks_;
-    // The scene's birds and award boxes, active or not, for the scene and structure they were found in.
+    // The scene's birds and award boxes, active or not, for the scene and objects they were found among.
     std::vector<const engine::GameObject*> candidates_;
     const engine::Scene* candidatesScene_ = nullptr;
-    unsigned long long candidatesStructure_ = 0;
+    unsigned long long candidatesRoster_ = 0;
 };

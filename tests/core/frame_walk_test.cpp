@@ -123,3 +123,30 @@ TEST(FrameWalk, EveryPassAComponentHasRunsHoweverItCameByIt) {
     }
     journal = nullptr;
 }
+
+TEST(FrameWalk, AComponentBroughtIntoPlayByANewParentStartsThatFrame) {
+    std::vector<std::string> seen;
+    journal = &seen;
+    {
+        EngineHarness h;
+        GameObject* waiting = nullptr;
+        GameObject* playing = nullptr;
+        h.engine().RegisterScene("S", [&](Scene& s) {
+            GameObject& off = s.CreateObject("off");
+            off.SetActive(false);
+            waiting = &s.CreateObject("waiting", off);
+            waiting->AddComponent<NoPasses>();
+            waiting->AddComponent<OwnUpdate>();
+            playing = &s.CreateObject("playing");
+        });
+        h.engine().LoadScene("S");
+        h.Frame();
+        h.Frame();
+        EXPECT_TRUE(seen.empty());
+        // No flag is switched and no object made: only the tree's shape changes.
+        waiting->transform().SetParent(&playing->transform());
+        h.Frame();
+        EXPECT_EQ(seen, (std::vector<std::string>{"none.Start", "own.Update"}));
+    }
+    journal = nullptr;
+}

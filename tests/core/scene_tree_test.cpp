@@ -136,6 +136,7 @@ TEST(SceneTree, WorldPlacementFollowsEveryChangeUpTheChain) {
 
 // What is found by walking the objects' tree (canvases, tagged birds) is kept while the tree's
 // version stays; every change of the tree changes it, and moving or switching objects does not.
+// The roster's version follows the same changes but for new parents.
 TEST(SceneTree, TheTreesVersionChangesWithEveryChangeOfTheTree) {
     EngineHarness h;
     h.engine().RegisterScene("S", [](Scene&) {});
@@ -147,29 +148,34 @@ TEST(SceneTree, TheTreesVersionChangesWithEveryChangeOfTheTree) {
         const char* change;
         std::function<void()> apply;
         bool changesTree;
+        bool changesRoster;
     } changes[] = {
-        {"an object made", [&] { scene.CreateObject("c"); }, true},
-        {"a component attached", [&] { b.AddComponent<Probe>(); }, true},
-        {"a new parent", [&] { b.transform().SetParent(&a.transform()); }, true},
-        {"a new tag", [&] { b.SetTag("crow"); }, true},
-        {"the same tag again", [&] { b.SetTag("crow"); }, false},
+        {"an object made", [&] { scene.CreateObject("c"); }, true, true},
+        {"a component attached", [&] { b.AddComponent<Probe>(); }, true, true},
+        {"a new parent", [&] { b.transform().SetParent(&a.transform()); }, true, false},
+        {"back to the top", [&] { b.transform().SetParent(nullptr); }, true, false},
+        {"a new tag", [&] { b.SetTag("crow"); }, true, true},
+        {"the same tag again", [&] { b.SetTag("crow"); }, false, false},
         {"a component removed", [&] {
              Destroy(b.GetComponent<Probe>());
              h.Frame();
          },
-         true},
+         true, true},
+        {"kept past a scene change", [&] { DontDestroyOnLoad(&b); }, true, true},
         {"an object removed", [&] {
              Destroy(&b);
              h.Frame();
          },
-         true},
-        {"an object moved and turned", [&] { a.transform().SetPositionAndRotation({1, 2, 3}, rot::Euler(0, 30, 0)); }, false},
-        {"an object switched off", [&] { a.SetActive(false); }, false},
+         true, true},
+        {"an object moved and turned", [&] { a.transform().SetPositionAndRotation({1, 2, 3}, rot::Euler(0, 30, 0)); }, false, false},
+        {"an object switched off", [&] { a.SetActive(false); }, false, false},
     };
     for (const auto& c : changes) {
         const unsigned long long before = h.engine().structureVersion();
+        const unsigned long long rosterBefore = h.engine().rosterVersion();
         c.apply();
         EXPECT_EQ(h.engine().structureVersion() != before, c.changesTree) << c.change;
+        EXPECT_EQ(h.engine().rosterVersion() != rosterBefore, c.changesRoster) << c.change;
     }
 }
 

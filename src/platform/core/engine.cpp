@@ -164,8 +164,9 @@ GameObject* Engine::FindWithTag(std::string_view tag) {
 }
 
 void Engine::RebuildFrameList() {
-    if (frameListVersion_ == structureVersion_) return;
-    frameListVersion_ = structureVersion_;
+    // The lists follow the scenes' objects and their components, in order; parents play no part.
+    if (frameListVersion_ == rosterVersion_) return;
+    frameListVersion_ = rosterVersion_;
     frameList_.clear();
     startList_.clear();
     fixedList_.clear();
@@ -199,11 +200,12 @@ void Engine::DropHollow() {
 }
 
 void Engine::StartPass() {
-    // With the same objects, active flags and enabled flags as the last pass saw, every
+    // With the same objects, parents, active flags and enabled flags as the last pass saw, every
     // component is started or not running: the pass would start nothing.
-    if (!startPassDue_ && startPassActivity_ == activityVersion_) return;
+    if (!startPassDue_ && startPassActivity_ == activityVersion_ && startPassStructure_ == structureVersion_) return;
     startPassDue_ = false;
     startPassActivity_ = activityVersion_;
+    startPassStructure_ = structureVersion_;
     for (size_t i = 0, n = startList_.size(); i < n; ++i) {
         Component* c = startList_[i];
         if (!c->started_ && Runs(*c)) Lifecycle::Start(*c);

@@ -90,10 +90,19 @@ public:
     void RemoveExternalSystem(EngineSystem& system);
 
     // Bookkeeping the objects report to.
-    void MarkStructureChanged() { ++structureVersion_; }
+    void MarkStructureChanged() {
+        ++structureVersion_;
+        ++rosterVersion_;
+    }
+    // An object moved to another parent: the tree's shape changed, its lists did not.
+    void MarkParentChanged() { ++structureVersion_; }
     // Changes whenever objects or components are added or removed, move between scenes, change
     // parents or tags: what is derived from the objects' tree alone holds while it stays the same.
     unsigned long long structureVersion() const { return structureVersion_; }
+    // The same without the changes of parent: what is derived from the scenes' lists of objects,
+    // their components and their tags, and not from the tree's shape, holds while it stays the
+    // same. In play most changes of the tree are birds and stones changing parents.
+    unsigned long long rosterVersion() const { return rosterVersion_; }
     // An object's active flag or a component's enabled flag changed.
     void MarkActivityChanged() { ++activityVersion_; }
     // The first object of the running scenes (the surviving one first) that is active and has
@@ -154,10 +163,12 @@ private:
     std::vector<Component*> updateList_;
     std::vector<Component*> lateList_;
     unsigned long long structureVersion_ = 1;
+    unsigned long long rosterVersion_ = 1;
     unsigned long long frameListVersion_ = 0;
     unsigned long long activityVersion_ = 0;
-    // The activity seen by the last Start pass; unchanged activity and structure leave nothing to start.
+    // The activity and tree seen by the last Start pass; unchanged activity and structure leave nothing to start.
     unsigned long long startPassActivity_ = 0;
+    unsigned long long startPassStructure_ = 0;
     bool startPassDue_ = true;
     // The active state last looked up for the frame walk, and the bookkeeping it was found under.
     struct ActiveMemo {

@@ -39,7 +39,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
-    scene_->engine().MarkStructureChanged();
+    scene_->engine().MarkParentChanged();
     const bool nowActive = activeInHierarchy();
     if (wasActiveInHierarchy == nowActive || !scene_->live()) return;
     if (nowActive) {

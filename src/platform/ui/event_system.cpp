@@ -102,11 +102,13 @@ const std::vector<Canvas*>& EventSystem::DrawOrderCanvases() const {
     drawOrder_.clear();
     Engine* engine = Engine::TryCurrent();
     if (!engine) return drawOrder_;
-    // Which objects hold a canvas changes only with the objects' tree; whether each is a root,
-    // active and enabled, and its order, are looked at on every call.
-    if (canvasEngine_ != engine || canvasStructure_ != engine->structureVersion()) {
+    // Which objects hold a canvas changes only with the scenes' objects and their components,
+    // and which of their parents hold one only with the tree; whether each is a root, active
+    // and enabled, and its order, are looked at on every call.
+    if (canvasEngine_ != engine || canvasRoster_ != engine->rosterVersion()) {
         canvasEngine_ = engine;
-        canvasStructure_ = engine->structureVersion();
+        canvasRoster_ = engine->rosterVersion();
+        canvasStructure_ = engine->structureVersion() - 1;  // the parents are looked for below
         canvasObjects_.clear();
         for (Scene* scene : {&engine->persistentScene(), engine->activeScene()}) {
             if (!scene) continue;
@@ -118,6 +120,9 @@ const std::vector<Canvas*>& EventSystem::DrawOrderCanvases() const {
                 }
             }
         }
+    }
+    if (canvasStructure_ != engine->structureVersion()) {
+        canvasStructure_ = engine->structureVersion();
         // Only a parent that holds a canvas now can make one of these a nested canvas until
         // the structure changes: those are the parents looked at on each call.
         canvasParents_.clear();

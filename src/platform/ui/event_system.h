@@ -95,13 +95,15 @@ private:
     std::vector<QueuedInput> delivering_;  // the inputs taken from the queue this frame
     // The fingers down, by pointer id: a handful at most.
     std::vector<std::pair<int, PointerState>> pointers_;
-    // The objects that hold a canvas, in the scenes' order, for the structure they were found in.
+    // The objects that hold a canvas, in the scenes' order, for the objects and components they
+    // were found among.
     mutable std::vector<GameObject*> canvasObjects_;
     // Their parents that hold a canvas, object after object; canvasParentEnds_[i] is where the
-    // parents of canvasObjects_[i] end.
+    // parents of canvasObjects_[i] end; for the tree they were found in.
     mutable std::vector<const GameObject*> canvasParents_;
     mutable std::vector<size_t> canvasParentEnds_;
     mutable unsigned long long canvasStructure_ = 0;
+    mutable unsigned long long canvasRoster_ = 0;
     mutable const void* canvasEngine_ = nullptr;
     mutable std::vector<Canvas*> drawOrder_;
     GameObject* selected_ = nullptr;
