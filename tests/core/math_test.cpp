@@ -1,6 +1,10 @@
 // The world's rotation conventions against known values.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "platform/math/rotation.h"
 
 using namespace engine;
@@ -38,6 +42,25 @@ TEST(Rotation, EulerAppliesZThenXThenY) {
     // Pitching down 90 degrees turns forward to down in this world.
     ExpectVec(rot::Euler(90, 0, 0) * vec::forward, 0, -1, 0);
     ExpectVec(rot::Euler(0, 90, 0) * vec::forward, 1, 0, 0);
+}
+
+// Bit for bit the three turns about the world's axes, each made as AngleAxis makes it, signs of
+// zero included: a seeded run repeats only if every value does.
+TEST(Rotation, EulerIsBitForBitTheThreeTurnsComposed) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3 cases[] = {
+        {0.0f, 0.0f, 0.0f},     {-0.0f, 0.0f, 0.0f},   {0.0f, -0.0f, -0.0f}, {0.0f, 37.5f, 0.0f},
+        {-90.0f, 0.0f, 0.0f},   {0.0f, 0.0f, 90.0f},   {180.0f, 0.0f, 0.0f}, {30.0f, 40.0f, 50.0f},
+        {1e-30f, -1e-30f, 0.0f}, {-12.25f, 0.0f, 359.9f}, {0.0f, -720.0f, 0.0f}, {nan, 0.0f, 0.0f},
+    };
+    for (const Vector3& e : cases) {
+        const Quaternion composed =
+            rot::AngleAxis(e.y, vec::up) * rot::AngleAxis(e.x, vec::right) * rot::AngleAxis(e.z, vec::forward);
+        const Quaternion euler = rot::Euler(e);
+        EXPECT_EQ(std::memcmp(&euler, &composed, sizeof(Quaternion)), 0)
+            << e.x << " " << e.y << " " << e.z << ": " << euler.x << " " << euler.y << " " << euler.z << " " << euler.w
+            << " against " << composed.x << " " << composed.y << " " << composed.z << " " << composed.w;
+    }
 }
 
 TEST(Rotation, EulerAnglesReadBackInRange) {

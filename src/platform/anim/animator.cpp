@@ -93,6 +93,7 @@ float Animator::normalizedTime() const {
 void Animator::FireEvents(float from, float to, bool includeStart) {
     const AnimatorState& state = controller_->states()[static_cast<size_t>(state_)];
     pendingEvents_.clear();
+    if (state.events.empty()) return;  // most states: no passes to count
     if (state.loop) {
         const int firstPass = static_cast<int>(std::floor(from / state.length));
         const int lastPass = static_cast<int>(std::floor(to / state.length));

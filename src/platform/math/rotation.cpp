@@ -2,7 +2,9 @@
 #include "platform/math/rotation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -19,9 +21,20 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
     return glm::angleAxis(glm::radians(degrees), vec::Normalized(axis));
 }
 
+namespace {
+
+// AngleAxis about one of the world's axes, which are of length one already. An angle of exactly
+// +0 (a turn about one axis only, the common case) is the turn sin(0) and cos(0) give: none.
+Quaternion AboutWorldAxis(float degrees, const Vector3& axis) {
+    if (std::bit_cast<std::uint32_t>(degrees) == 0u) return Quaternion(1.0f, axis * 0.0f);
+    return glm::angleAxis(glm::radians(degrees), axis);
+}
+
+}  // namespace
+
 Quaternion Euler(float x, float y, float z) {
     // Applied z first, then x, then y: the y turn is outermost.
-    return AngleAxis(y, vec::up) * AngleAxis(x, vec::right) * AngleAxis(z, vec::forward);
+    return AboutWorldAxis(y, vec::up) * AboutWorldAxis(x, vec::right) * AboutWorldAxis(z, vec::forward);
 }
 
 float WrapDegrees(float degrees) {
