@@ -1,6 +1,7 @@
-// A crowd of colliders, far more than a level holds, so the world sorts and sweeps them: the
-// trigger entries it reports must be those that testing every pair finds, in the same order
-// (pairs in the order the colliders were enabled, the first collider's object hearing first).
+// A crowd of colliders, far more than a level holds, so the world sorts and sweeps them, and a
+// level's few, which it tests four at a time: the trigger entries it reports must be those that
+// testing every pair one by one finds, in the same order (pairs in the order the colliders were
+// enabled, the first collider's object hearing first).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,7 +99,7 @@ TEST(PhysicsCrowd, TheSweptCrowdReportsWhatEveryPairWouldInTheSameOrder) {
         int count;
         float spread;
     };
-    for (const Case& c : {Case{60, 4.0f}, Case{400, 12.0f}, Case{1500, 40.0f}}) {
+    for (const Case& c : {Case{21, 1.5f}, Case{46, 2.5f}, Case{60, 4.0f}, Case{400, 12.0f}, Case{1500, 40.0f}}) {
         SCOPED_TRACE(c.count);
         Crowd crowd(c.count, c.spread);
         std::vector<std::pair<size_t, size_t>> touching;

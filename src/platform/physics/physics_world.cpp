@@ -5,11 +5,13 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/far_lanes.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_tests.h"
 
@@ -40,6 +42,7 @@ void PhysicsWorld::Add(Collider& collider) {
     spans_.reserve(room);
     unbounded_.reserve(room);
     triggerIndex_.reserve(room);
+    columns_.reserve(4 * (room + far_lanes::kLanes - 1));
     // Overlapping pairs: far fewer than colliders in play; more only grow as before.
     hits_.reserve(room);
     touching_.reserve(room);
@@ -117,6 +120,21 @@ void PhysicsWorld::FindTouchingPairs() {
         for (std::uint32_t j = 0; j < n; ++j) {
             if (triggers_[j]) triggerIndex_.push_back(j);
         }
+        // The centres and reaches side by side, so that a trigger meets the later colliders
+        // four at a time.
+        columns_.assign(4 * (n + far_lanes::kLanes - 1), 0.0f);
+        const size_t stride = n + far_lanes::kLanes - 1;
+        float* const xs = columns_.data();
+        float* const ys = xs + stride;
+        float* const zs = ys + stride;
+        float* const rs = zs + stride;
+        for (size_t j = 0; j < n; ++j) {
+            xs[j] = shapes_[j].center.x;
+            ys[j] = shapes_[j].center.y;
+            zs[j] = shapes_[j].center.z;
+            rs[j] = reaches_[j];
+        }
+        const far_lanes::Columns columns{xs, ys, zs, rs};
         size_t laterTrigger = 0;  // the first trigger after collider i
         const std::uint32_t* const triggers = triggerIndex_.data();
         const size_t triggerCount = triggerIndex_.size();
@@ -125,16 +143,29 @@ void PhysicsWorld::FindTouchingPairs() {
             const GameObject* const object = objects_[i];
             const Vector3 center = shapes_[i].center;
             const float ownReach = reaches_[i];
-            const bool trigger = triggers_[i];
-            // Every later collider for a trigger, the later triggers for a solid one.
-            const size_t count = trigger ? n - i - 1 : triggerCount - laterTrigger;
-            for (size_t k = 0; k < count; ++k) {
-                const std::uint32_t j = trigger ? static_cast<std::uint32_t>(i + 1 + k) : triggers[laterTrigger + k];
-                if (objects_[j] == object) continue;
+            auto exact = [&](std::uint32_t j) {
+                if (objects_[j] == object) return;
+                if (!shapes::SweptOverlap(shapes_[i], motions_[i] - motions_[j], shapes_[j])) return;
+                hits_.push_back((std::uint64_t{i} << 32) | j);
+            };
+            if (triggers_[i]) {
+                // Every later collider.
+                for (size_t first = i + 1; first < n; first += far_lanes::kLanes) {
+                    const size_t lanes = std::min(far_lanes::kLanes, n - first);
+                    unsigned near = ~far_lanes::FarMask(columns, first, center.x, center.y, center.z, ownReach) &
+                                    ((1u << lanes) - 1u);
+                    for (; near; near &= near - 1u) {
+                        exact(static_cast<std::uint32_t>(first + static_cast<size_t>(std::countr_zero(near))));
+                    }
+                }
+                continue;
+            }
+            // The later triggers for a solid one.
+            for (size_t k = laterTrigger; k < triggerCount; ++k) {
+                const std::uint32_t j = triggers[k];
                 const float reach = ownReach + reaches_[j];
                 if (vec::SqrMagnitude(center - shapes_[j].center) > reach * reach) continue;
-                if (!shapes::SweptOverlap(shapes_[i], motions_[i] - motions_[j], shapes_[j])) continue;
-                hits_.push_back((std::uint64_t{i} << 32) | j);
+                exact(j);
             }
         }
         return;

@@ -78,6 +78,7 @@ private:
     std::vector<std::uint32_t> unbounded_;
     std::vector<std::uint64_t> hits_;
     std::vector<std::uint32_t> triggerIndex_;  // the triggers among the colliders, in order
+    std::vector<float> columns_;  // the centres' x, y and z and the reaches, each with room to read four
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
 };
 
