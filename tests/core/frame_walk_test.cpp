@@ -46,6 +46,12 @@ public:
     void Start() override { Note("none.Start"); }
 };
 
+// Nothing of its own in any pass: it only takes part in the lifecycle's other calls.
+class Inert : public Behaviour<Inert> {
+public:
+    void OnEnable() override { Note("inert.OnEnable"); }
+};
+
 // Attached straight from Component, without the copying base.
 class PlainUpdate : public Component {
 public:
@@ -60,13 +66,14 @@ TEST(FrameWalk, TheTypeTellsWhichPassesAreLeftOut) {
         unsigned hollow;
         unsigned expected;
     };
-    constexpr unsigned kFixed = 1, kUpdate = 2, kLate = 4;
+    constexpr unsigned kFixed = 1, kUpdate = 2, kLate = 4, kStart = 8;
     const Case cases[] = {
-        {"OwnUpdate", Component::HollowPassesOf<OwnUpdate>(), kFixed | kLate},
-        {"PrivatePasses", Component::HollowPassesOf<PrivatePasses>(), kUpdate},
-        {"InheritsLate", Component::HollowPassesOf<InheritsLate>(), kFixed | kUpdate},
+        {"OwnUpdate", Component::HollowPassesOf<OwnUpdate>(), kFixed | kLate | kStart},
+        {"PrivatePasses", Component::HollowPassesOf<PrivatePasses>(), kUpdate | kStart},
+        {"InheritsLate", Component::HollowPassesOf<InheritsLate>(), kFixed | kUpdate | kStart},
         {"NoPasses", Component::HollowPassesOf<NoPasses>(), kFixed | kUpdate | kLate},
-        {"PlainUpdate", Component::HollowPassesOf<PlainUpdate>(), kFixed | kLate},
+        {"PlainUpdate", Component::HollowPassesOf<PlainUpdate>(), kFixed | kLate | kStart},
+        {"Inert", Component::HollowPassesOf<Inert>(), kFixed | kUpdate | kLate | kStart},
     };
     for (const Case& c : cases) EXPECT_EQ(c.hollow, c.expected) << c.type;
 }

@@ -64,12 +64,14 @@ public:
 
     // The passes a component of type T keeps the plain versions of, known from its type as it
     // is attached, so that the frame walk never meets one on an object that is switched off
-    // (a hidden panel's elements, a pool's waiting members) pass after pass. A pass whose name
-    // T cannot be asked for from here (declared private or overloaded below) counts as its own.
+    // (a hidden panel's elements, a pool's waiting members) pass after pass; with Start as
+    // well, such a component has nothing for the Start pass to do. A pass whose name T cannot
+    // be asked for from here (declared private or overloaded below) counts as its own.
     template <class T>
     static constexpr unsigned char HollowPassesOf() {
         using Plain = void (Component::*)();
         unsigned char hollow = 0;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::Start), Plain>; }) hollow |= kNoStart;
         if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), Plain>; }) hollow |= kNoFixedUpdate;
         if constexpr (requires { requires std::is_same_v<decltype(&T::Update), Plain>; }) hollow |= kNoUpdate;
         if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), Plain>; }) hollow |= kNoLateUpdate;
@@ -101,6 +103,9 @@ private:
     static constexpr unsigned char kNoFixedUpdate = 1;
     static constexpr unsigned char kNoUpdate = 2;
     static constexpr unsigned char kNoLateUpdate = 4;
+    static constexpr unsigned char kNoStart = 8;
+    // Nothing of its own in any pass of the frame, Start included.
+    static constexpr unsigned char kNothingToRun = kNoStart | kNoFixedUpdate | kNoUpdate | kNoLateUpdate;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

@@ -178,8 +178,11 @@ void Engine::RebuildFrameList() {
             for (const auto& owned : object->components_) {
                 Component* c = owned.get();
                 frameList_.push_back(c);
-                // Started stays started: those never need the Start pass again.
-                if (!c->started_) startList_.push_back(c);
+                // Started stays started: those never need the Start pass again. Nor does one
+                // with nothing of its own to run in any pass, which starting would not change.
+                if (!c->started_ && (c->hollow_ & Component::kNothingToRun) != Component::kNothingToRun) {
+                    startList_.push_back(c);
+                }
                 if (!(c->hollow_ & Component::kNoFixedUpdate)) fixedList_.push_back(c);
                 if (!(c->hollow_ & Component::kNoUpdate)) updateList_.push_back(c);
                 if (!(c->hollow_ & Component::kNoLateUpdate)) lateList_.push_back(c);

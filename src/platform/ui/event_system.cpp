@@ -197,7 +197,8 @@ struct RectOnWalk {
 };
 
 void WalkForHit(GameObject& object, const RectOnWalk* parent, const Vector2& point, GameObject*& top) {
-    if (!object.activeInHierarchy()) return;
+    // Below the first object the walk only comes down through active parents.
+    if (parent ? !object.activeSelf() : !object.activeInHierarchy()) return;
     const RectOnWalk here{object, parent};
     for (const auto& c : object.components()) {
         if (!c->isGraphic()) continue;
