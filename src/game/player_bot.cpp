@@ -84,6 +84,18 @@ float WrapSigned(float degrees) {
 
 }  // namespace
 
+template <class T>
+const T* PlayerBot::PartOf(const GameObject* object, PartLookup& lookup) {
+    if (!object) return nullptr;
+    const unsigned long long roster = object->scene().engine().rosterVersion();
+    if (lookup.object != object || lookup.roster != roster) {
+        lookup.object = object;
+        lookup.roster = roster;
+        lookup.part = object->GetComponent<T>();
+    }
+    return static_cast<const T*>(lookup.part);
+}
+
 PlayerBot& PlayerBot::Attach(engine::Engine& engine, BotSkill skill) {
     PlayerBot& bot = engine.System<PlayerBot>();
     bot.hand_ = HandOf(skill);
@@ -322,17 +334,20 @@ GameObject* PlayerBot::PickTarget(engine::Scene&, bool slingshot) {
     float bestCost = 0.0f;
     for (const auto& [object, track] : tracks_) {
         GameObject* candidate = const_cast<GameObject*>(object);
-        // A bird an eagle carries shrugs off stones.
-        const engine::Transform* parent = candidate->transform().parent();
-        if (slingshot && parent && parent->gameObject().CompareTag("eagle")) continue;
         const float distance = engine::vec::Distance(track.position, eye);
         if (distance < 1.0f || (slingshot && distance > kSlingshotRange)) continue;
         const float away = distance * (slingshot ? 1.5f : 0.3f);
+        // A turn is never less than none, nor are the additions below: a bird that would not
+        // beat the best so far even straight ahead is not weighed (the one in the sights always
+        // is), first on its distance alone, then with what it is worth.
+        const bool weighed = !best || candidate == target_;
+        if (!weighed && !(Cost(0.0f, away, true, false) < bestCost)) continue;
+        // A bird an eagle carries shrugs off stones.
+        const engine::Transform* parent = candidate->transform().parent();
+        if (slingshot && parent && parent->gameObject().CompareTag("eagle")) continue;
         const bool needed = Needed(*candidate);
         const bool award = candidate->CompareTag("Award");
-        // A turn is never less than none, so a bird that would not beat the best so far even
-        // straight ahead is not weighed (the one in the sights always is).
-        if (best && candidate != target_ && !(Cost(0.0f, away, needed, award) < bestCost)) continue;
+        if (!weighed && !(Cost(0.0f, away, needed, award) < bestCost)) continue;
         const float cost = Cost(Degrees(facing, track.position - eye), away, needed, award);
         if (candidate == target_) currentCost = cost;
         if (!best || cost < bestCost) {
@@ -363,14 +378,14 @@ Vector3 PlayerBot::AimPoint(const GameObject& target, bool slingshot, float* tol
     // The stone leaves the pouch at the end of the throw, with the speed one physics step of
     // the throw's force gives it, and falls from there.
     const GameObject* weapon = manager_->GuunList[0].gunOBJ;
-    const TirKaman* slingshotPart = weapon ? weapon->GetComponent<TirKaman>() : nullptr;
+    const TirKaman* slingshotPart = PartOf<TirKaman>(weapon, slingshotPart_);
     Vector3 launch = camera->transform().position();
     float mass = 1.0f;
     float throwTime = 0.2f;
     if (slingshotPart) {
         if (slingshotPart->StonePos) launch = slingshotPart->StonePos->transform().position();
         if (slingshotPart->StoneParents && slingshotPart->StoneParents->transform().childCount() > 0) {
-            const auto* first = slingshotPart->StoneParents->transform().GetChild(0)->gameObject().GetComponent<stone>();
+            const auto* first = PartOf<stone>(&slingshotPart->StoneParents->transform().GetChild(0)->gameObject(), firstStone_);
             if (first && first->rg) mass = first->rg->mass;
         }
         if (slingshotPart->KamanAnimator && slingshotPart->KamanAnimator->controller()) {
@@ -410,7 +425,7 @@ void PlayerBot::TurnTowards(const Vector3& direction) {
 void PlayerBot::PlayFirearm(const GameObject* target) {
     const engine::Camera* camera = engine::Camera::main();
     const GameObject* weapon = manager_->GuunList[static_cast<size_t>(manager_->lastSelectedGun)].gunOBJ;
-    const Gun* gun = weapon ? weapon->GetComponent<Gun>() : nullptr;
+    const Gun* gun = PartOf<Gun>(weapon, firearm_);
     if (!camera || !gun) return;
     if (holding_ && !gun->RepeatGun) {
         // A single-shot weapon is tapped: released the frame after its press.
@@ -435,7 +450,7 @@ void PlayerBot::PlayFirearm(const GameObject* target) {
 
 void PlayerBot::PlaySlingshot(const GameObject* target, float aimError, float tolerance) {
     const GameObject* weapon = manager_->GuunList[0].gunOBJ;
-    const TirKaman* slingshot = weapon ? weapon->GetComponent<TirKaman>() : nullptr;
+    const TirKaman* slingshot = PartOf<TirKaman>(weapon, slingshotPart_);
     if (!slingshot || manager_->lastSelectedGun != 0) return;
     const float now = static_cast<float>(engine::Time::time());
     switch (slingshot->myState) {

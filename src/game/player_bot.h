@@ -25,6 +25,7 @@
 #include "state/local_db.h"
 
 namespace engine {
+class Component;
 class Engine;
 class GameObject;
 class DesktopSensorSource;
@@ -82,6 +83,15 @@ private:
     int Coins();
     const LocalDB::GunNumbers& Guns();
     bool Needed(const engine::GameObject& object) const;
+    // A component of an object, found again only once the engine's roster (the components each
+    // object holds among them) has changed.
+    struct PartLookup {
+        const engine::GameObject* object = nullptr;
+        unsigned long long roster = 0;
+        const engine::Component* part = nullptr;
+    };
+    template <class T>
+    static const T* PartOf(const engine::GameObject* object, PartLookup& lookup);
 
     std::array<bool, kBirdKinds> wanted_{};
     BotHand hand_ = HandOf(BotSkill::skilled);
@@ -101,6 +111,9 @@ private:
     float wobbleYaw_ = 0.0f;
     float wobblePitch_ = 0.0f;
     engine::GameObject* target_ = nullptr;
+    mutable PartLookup slingshotPart_;
+    mutable PartLookup firstStone_;
+    mutable PartLookup firearm_;
     // The coins and the weapons' ammunition and prices, read from the store once a frame.
     struct Supplies {
         bool coinsRead = false;
