@@ -74,6 +74,7 @@ void TargetArrow::LateUpdate() {
     const GameObject* pools[kBirdKinds] = {};
     const int poolCount = TargetPools(pools);
     const Vector3 eye = camera->transform().position();
+    const engine::Camera::ViewportPlacer viewport = camera->viewportPlacer();
     std::optional<Vector3> nearest;
     float nearestDistance = 0.0f;
     for (int p = 0; p < poolCount; ++p) {
@@ -81,7 +82,7 @@ void TargetArrow::LateUpdate() {
         for (const engine::Transform* member : pools[p]->transform().children()) {
             if (!member->gameObject().activeInHierarchy()) continue;
             const Vector3 position = member->position();
-            if (InView(camera->WorldToViewportPoint(position))) {
+            if (InView(viewport(position))) {
                 Hide();
                 return;
             }

@@ -42,14 +42,20 @@ Ray Camera::ScreenPointToRay(const Vector2& screenPoint) const {
     return ViewportPointToRay(viewport);
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    const Vector3 local = glm::inverse(transform().rotation()) * (world - transform().position());
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+Camera::ViewportPlacer Camera::viewportPlacer() const {
+    return ViewportPlacer{glm::inverse(transform().rotation()), transform().position(),
+                          std::tan(glm::radians(fieldOfView) * 0.5f), aspect()};
+}
+
+Vector3 Camera::ViewportPlacer::operator()(const Vector3& world) const {
+    const Vector3 local = inverseRotation * (world - position);
     if (std::abs(local.z) < 1e-6f) return {0.5f, 0.5f, local.z};
-    const float x = local.x / (local.z * tanHalf * aspect());
+    const float x = local.x / (local.z * tanHalf * aspect);
     const float y = local.y / (local.z * tanHalf);
     return {(x + 1.0f) * 0.5f, (y + 1.0f) * 0.5f, local.z};
 }
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const { return viewportPlacer()(world); }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     const Vector3 viewport = WorldToViewportPoint(world);

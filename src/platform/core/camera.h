@@ -38,6 +38,17 @@ public:
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     Vector3 WorldToScreenPoint(const Vector3& world) const;
 
+    // The view as it stands now, for placing many points in one go: each comes out as
+    // WorldToViewportPoint gives it while the camera, its object and the screen stay as they are.
+    struct ViewportPlacer {
+        Quaternion inverseRotation;
+        Vector3 position;
+        float tanHalf;
+        float aspect;
+        Vector3 operator()(const Vector3& world) const;
+    };
+    ViewportPlacer viewportPlacer() const;
+
     // For drawing: world to camera space (left-handed, +z ahead) and camera space to clip space
     // (OpenGL's clip cube).
     glm::mat4 worldToCameraMatrix() const;
