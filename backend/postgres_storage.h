@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "postgres_pool.h"
+#include "postgres_read_batches.h"
 #include "storage.h"
 
 namespace backend {
@@ -54,6 +55,9 @@ class PostgresStorage final : public Storage {
  private:
   void Migrate();
   PgPool pool_;
+  // The single-statement reads (a page, a player's progress, a sign-in's lookups) go out in
+  // batches; writes and transactions borrow a connection of their own.
+  PgReadBatches reads_;
 };
 
 }  // namespace backend

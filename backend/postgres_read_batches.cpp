@@ -1,0 +1,204 @@
+// Batches of reads sharing a round trip to PostgreSQL, in libpq's pipeline mode.
+#include "postgres_read_batches.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace backend {
+namespace {
+
+// A batch is sent whole before its answers are read, so its queries must fit in the socket's
+// buffers while PostgreSQL writes the answers back; a few kilobytes of queries always do.
+constexpr size_t kMostPerBatch = 32;
+
+// How often shutdown asks the database again to cancel the batches still out, in case a cancel
+// arrived before its batch did.
+constexpr auto kCancelAgain = std::chrono::milliseconds(50);
+
+std::exception_ptr Stopping() {
+  return std::make_exception_ptr(StorageUnavailable("database: the server is stopping"));
+}
+
+}  // namespace
+
+struct PgReadBatches::Pending {
+  const PgStatement* statement = nullptr;
+  const std::vector<PgParam>* params = nullptr;
+  std::optional<PgResult> result;
+  std::exception_ptr error;
+  // Guarded by the batches' mutex.
+  enum class State { waiting, answered, leading } state = State::waiting;
+  std::vector<Pending*> batch;  // the batch to send, given with leading
+  std::condition_variable wake;
+  bool Settled() const { return result.has_value() || error != nullptr; }
+};
+
+PgReadBatches::PgReadBatches(PgPool& pool, int batches)
+    : pool_(pool), batches_(std::max(1, batches)) {}
+
+PgReadBatches::~PgReadBatches() {
+  std::unique_lock lock(mutex_);
+  closing_ = true;
+  for (Pending* p : waiting_) {
+    p->error = Stopping();
+    p->state = Pending::State::answered;
+    p->wake.notify_one();
+  }
+  waiting_.clear();
+  while (batchesOut_ > 0) {
+    for (PgConnection* c : out_) c->CancelRunning();
+    allDone_.wait_for(lock, kCancelAgain);
+  }
+}
+
+int PgReadBatches::Waiting() {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(waiting_.size());
+}
+
+PgResult PgReadBatches::Read(const PgStatement& statement, const std::vector<PgParam>& params) {
+  Pending self;
+  self.statement = &statement;
+  self.params = &params;
+  {
+    std::unique_lock lock(mutex_);
+    if (closing_) std::rethrow_exception(Stopping());
+    if (batchesOut_ < batches_) {
+      ++batchesOut_;
+      self.state = Pending::State::leading;
+      self.batch = {&self};
+    } else {
+      waiting_.push_back(&self);
+      self.wake.wait(lock, [&] { return self.state != Pending::State::waiting; });
+    }
+  }
+  if (self.state == Pending::State::leading) Lead(std::move(self.batch), self);
+  if (self.error) std::rethrow_exception(self.error);
+  return std::move(*self.result);
+}
+
+void PgReadBatches::Lead(std::vector<Pending*> batch, Pending& self) {
+  Run(batch);
+  std::lock_guard lock(mutex_);
+  // The reads that queued meanwhile go out next, sent by the first of them, so that this
+  // exchange can answer at once.
+  if (!waiting_.empty()) {
+    Pending* next = waiting_.front();
+    const auto end = waiting_.begin() + static_cast<long>(std::min(waiting_.size(), kMostPerBatch));
+    next->batch.assign(waiting_.begin(), end);
+    waiting_.erase(waiting_.begin(), end);
+    next->state = Pending::State::leading;
+    next->wake.notify_one();
+  } else if (--batchesOut_ == 0) {
+    allDone_.notify_all();
+  }
+  // Each waiting reader owns its entry and may leave as soon as it sees its answer, so the
+  // answers are given under the lock its wait takes back.
+  for (Pending* p : batch) {
+    if (p == &self) continue;
+    p->state = Pending::State::answered;
+    p->wake.notify_one();
+  }
+}
+
+void PgReadBatches::Run(std::vector<Pending*>& batch) {
+  const auto failRest = [&](std::exception_ptr e) {
+    for (Pending* p : batch)
+      if (!p->Settled()) p->error = e;
+  };
+  std::optional<PgPool::Lease> c;
+  try {
+    c.emplace(pool_);
+  } catch (...) {
+    failRest(std::current_exception());
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (closing_) {
+      failRest(Stopping());
+      return;
+    }
+    out_.insert(&**c);
+  }
+  bool trusted = true;
+  try {
+    for (Pending* p : batch) (*c)->Prepare(*p->statement);
+    std::vector<Pending*> round = batch, skipped;
+    while (trusted && !round.empty()) {
+      skipped.clear();
+      trusted = RunPipeline(**c, round, skipped);
+      round.swap(skipped);
+    }
+  } catch (...) {
+    failRest(std::current_exception());
+  }
+  bool stopping;
+  {
+    std::lock_guard lock(mutex_);
+    out_.erase(&**c);
+    stopping = closing_;
+  }
+  // A read cancelled by shutdown answers as the store being unavailable, like one not yet sent.
+  if (stopping)
+    for (Pending* p : batch)
+      if (p->error) p->error = Stopping();
+  if (!trusted) (*c)->Discard();
+}
+
+bool PgReadBatches::RunPipeline(PgConnection& c, std::vector<Pending*>& round,
+                                std::vector<Pending*>& skipped) {
+  PGconn* conn = c.raw();
+  // The connection cannot carry on: every read of the round still unanswered fails as the
+  // store being out of reach, the ones skipped for another's failure too.
+  const auto lose = [&](const char* what) {
+    std::string why = PQerrorMessage(conn);
+    while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+    const auto e = std::make_exception_ptr(
+        StorageUnavailable(std::string("database: ") + what + (why.empty() ? "" : ": " + why)));
+    for (Pending* p : round)
+      if (!p->Settled()) p->error = e;
+    skipped.clear();
+    return false;
+  };
+  if (PQenterPipelineMode(conn) != 1) return lose("cannot start a batch");
+  std::vector<const char*> values;
+  for (Pending* p : round) {
+    values.clear();
+    for (const PgParam& param : *p->params) values.push_back(param ? param->c_str() : nullptr);
+    if (PQsendQueryPrepared(conn, p->statement->name, static_cast<int>(values.size()),
+                            values.data(), nullptr, nullptr, 0) != 1)
+      return lose("sending a batch");
+  }
+  if (PQpipelineSync(conn) != 1) return lose("sending a batch");
+  for (Pending* p : round) {
+    PGresult* r = PQgetResult(conn);
+    if (!r) return lose("reading a batch");
+    switch (PQresultStatus(r)) {
+      case PGRES_TUPLES_OK:
+      case PGRES_COMMAND_OK:
+        p->result.emplace(r);
+        break;
+      case PGRES_PIPELINE_ABORTED:
+        // Skipped because an earlier read of the pipeline failed: it goes out again.
+        PQclear(r);
+        skipped.push_back(p);
+        break;
+      default:
+        p->error = c.Error(r, p->statement->name);
+        if (c.Broken()) return lose("reading a batch");
+    }
+    // Each statement's answer ends with an empty result.
+    if (PGresult* extra = PQgetResult(conn)) {
+      PQclear(extra);
+      return lose("an unexpected answer in a batch");
+    }
+  }
+  PGresult* sync = PQgetResult(conn);
+  const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+  PQclear(sync);
+  if (!synced || PQexitPipelineMode(conn) != 1) return lose("ending a batch");
+  return true;
+}
+
+}  // namespace backend

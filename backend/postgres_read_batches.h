@@ -1,0 +1,60 @@
+// Single-statement reads that arrive together share one round trip to PostgreSQL. A read goes out
+// at once when fewer than the allowed number of batches are out; otherwise it waits for the next
+// batch, which the exchange that finishes a batch hands to the first reader waiting, carrying
+// every read that queued meanwhile. No read waits for a timer, and none is ever answered with
+// another's result: each is sent after its exchange asked for it and runs as its own statement,
+// so it sees every write that finished before it was asked for.
+//
+// A batch is one pipeline with one sync point: one wake-up, one transaction start and end and one
+// send on the database's side for all of it. A read that fails makes PostgreSQL skip the rest of
+// its pipeline; those reads are sent again, as reads have nothing to undo. A lost connection fails
+// every read of the batch still unanswered, with StorageUnavailable, and is opened anew when next
+// borrowed.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "postgres_pool.h"
+
+namespace backend {
+
+class PgReadBatches {
+ public:
+  // At most `batches` batches out at once, each on a connection borrowed from the pool for its
+  // round trip.
+  PgReadBatches(PgPool& pool, int batches);
+  // Fails the reads still waiting for a batch and cancels the batches out, then waits for them.
+  ~PgReadBatches();
+  PgReadBatches(const PgReadBatches&) = delete;
+  PgReadBatches& operator=(const PgReadBatches&) = delete;
+
+  // Runs a statement that only reads, alone or in a batch with others; throws as
+  // PgConnection::Run does.
+  PgResult Read(const PgStatement& statement, const std::vector<PgParam>& params);
+
+  // Reads waiting for a batch now (for tests and operators).
+  int Waiting();
+  int Batches() const { return batches_; }
+
+ private:
+  struct Pending;
+  void Lead(std::vector<Pending*> batch, Pending& self);
+  void Run(std::vector<Pending*>& batch);
+  // One round trip of a batch; false when the connection cannot be trusted after it.
+  bool RunPipeline(PgConnection& c, std::vector<Pending*>& round, std::vector<Pending*>& skipped);
+
+  PgPool& pool_;
+  const int batches_;
+  std::mutex mutex_;
+  std::condition_variable allDone_;
+  std::deque<Pending*> waiting_;
+  std::set<PgConnection*> out_;  // the connections of the batches out, to cancel at shutdown
+  int batchesOut_ = 0;
+  bool closing_ = false;
+};
+
+}  // namespace backend
