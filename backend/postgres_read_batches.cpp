@@ -1,7 +1,12 @@
 // Batches of reads sharing a round trip to PostgreSQL, in libpq's pipeline mode.
 #include "postgres_read_batches.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace backend {
@@ -15,6 +20,23 @@ constexpr size_t kMostPerBatch = 32;
 // arrived before its batch did.
 constexpr auto kCancelAgain = std::chrono::milliseconds(50);
 
+// A reader sleeps on its own word until a batch's sender changes it. The sender changes the word
+// and then wakes the reader by its address alone, which the kernel takes only as a key: the reader
+// may already have seen the change and left, taking its word with it. The readers leave without
+// the batches' lock, so a batch's answers do not wake a crowd onto it.
+void SleepWhile(std::atomic<int>& word, int value) {
+  static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+  while (word.load(std::memory_order_acquire) == value)
+    ::syscall(SYS_futex, reinterpret_cast<int*>(&word), FUTEX_WAIT_PRIVATE, value, nullptr,
+              nullptr, 0);
+}
+
+void Wake(std::atomic<int>& word, int value) {
+  int* const address = reinterpret_cast<int*>(&word);
+  word.store(value, std::memory_order_release);
+  ::syscall(SYS_futex, address, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
 std::exception_ptr Stopping() {
   return std::make_exception_ptr(StorageUnavailable("database: the server is stopping"));
 }
@@ -26,10 +48,9 @@ struct PgReadBatches::Pending {
   const std::vector<PgParam>* params = nullptr;
   std::optional<PgResult> result;
   std::exception_ptr error;
-  // Guarded by the batches' mutex.
-  enum class State { waiting, answered, leading } state = State::waiting;
+  enum State : int { waiting, answered, leading };
+  std::atomic<int> state{waiting};
   std::vector<Pending*> batch;  // the batch to send, given with leading
-  std::condition_variable wake;
   bool Settled() const { return result.has_value() || error != nullptr; }
 };
 
@@ -41,8 +62,7 @@ PgReadBatches::~PgReadBatches() {
   closing_ = true;
   for (Pending* p : waiting_) {
     p->error = Stopping();
-    p->state = Pending::State::answered;
-    p->wake.notify_one();
+    Wake(p->state, Pending::answered);
   }
   waiting_.clear();
   while (batchesOut_ > 0) {
@@ -60,45 +80,47 @@ PgResult PgReadBatches::Read(const PgStatement& statement, const std::vector<PgP
   Pending self;
   self.statement = &statement;
   self.params = &params;
+  bool sendNow = false;
   {
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(mutex_);
     if (closing_) std::rethrow_exception(Stopping());
     if (batchesOut_ < batches_) {
       ++batchesOut_;
-      self.state = Pending::State::leading;
-      self.batch = {&self};
+      sendNow = true;
     } else {
       waiting_.push_back(&self);
-      self.wake.wait(lock, [&] { return self.state != Pending::State::waiting; });
     }
   }
-  if (self.state == Pending::State::leading) Lead(std::move(self.batch), self);
+  if (sendNow) {
+    Lead({&self}, self);
+  } else {
+    SleepWhile(self.state, Pending::waiting);
+    if (self.state.load(std::memory_order_acquire) == Pending::leading) Lead(std::move(self.batch), self);
+  }
   if (self.error) std::rethrow_exception(self.error);
   return std::move(*self.result);
 }
 
 void PgReadBatches::Lead(std::vector<Pending*> batch, Pending& self) {
   Run(batch);
-  std::lock_guard lock(mutex_);
   // The reads that queued meanwhile go out next, sent by the first of them, so that this
   // exchange can answer at once.
-  if (!waiting_.empty()) {
-    Pending* next = waiting_.front();
-    const auto end = waiting_.begin() + static_cast<long>(std::min(waiting_.size(), kMostPerBatch));
-    next->batch.assign(waiting_.begin(), end);
-    waiting_.erase(waiting_.begin(), end);
-    next->state = Pending::State::leading;
-    next->wake.notify_one();
-  } else if (--batchesOut_ == 0) {
-    allDone_.notify_all();
+  Pending* next = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    if (!waiting_.empty()) {
+      next = waiting_.front();
+      const auto end =
+          waiting_.begin() + static_cast<long>(std::min(waiting_.size(), kMostPerBatch));
+      next->batch.assign(waiting_.begin(), end);
+      waiting_.erase(waiting_.begin(), end);
+    } else if (--batchesOut_ == 0) {
+      allDone_.notify_all();
+    }
   }
-  // Each waiting reader owns its entry and may leave as soon as it sees its answer, so the
-  // answers are given under the lock its wait takes back.
-  for (Pending* p : batch) {
-    if (p == &self) continue;
-    p->state = Pending::State::answered;
-    p->wake.notify_one();
-  }
+  if (next) Wake(next->state, Pending::leading);
+  for (Pending* p : batch)
+    if (p != &self) Wake(p->state, Pending::answered);
 }
 
 void PgReadBatches::Run(std::vector<Pending*>& batch) {
