@@ -51,6 +51,8 @@ class PostgresStorage final : public Storage {
 
   // How the leaderboard page is read, as the planner tells it (for tests and operators).
   std::string ExplainTopScores(int offset, int limit);
+  // The batches the single-statement reads go out in (for tests and operators).
+  PgReadBatches& ReadBatches() { return reads_; }
 
  private:
   void Migrate();
