@@ -102,7 +102,7 @@ PgResult PgReadBatches::Read(const PgStatement& statement, const std::vector<PgP
 }
 
 void PgReadBatches::Lead(std::vector<Pending*> batch, Pending& self) {
-  Run(batch);
+  Run(batch, self);
   // The reads that queued meanwhile go out next, sent by the first of them, so that this
   // exchange can answer at once.
   Pending* next = nullptr;
@@ -120,13 +120,15 @@ void PgReadBatches::Lead(std::vector<Pending*> batch, Pending& self) {
   }
   if (next) Wake(next->state, Pending::leading);
   for (Pending* p : batch)
-    if (p != &self) Wake(p->state, Pending::answered);
+    if (p && p != &self) Wake(p->state, Pending::answered);
 }
 
-void PgReadBatches::Run(std::vector<Pending*>& batch) {
+void PgReadBatches::Run(std::vector<Pending*>& batch, Pending& sender) {
+  // A reader told its answer may leave at once, taking its entry with it: its place in the batch
+  // is cleared then, and every pass over the batch skips the cleared places.
   const auto failRest = [&](std::exception_ptr e) {
     for (Pending* p : batch)
-      if (!p->Settled()) p->error = e;
+      if (p && !p->Settled()) p->error = e;
   };
   std::optional<PgPool::Lease> c;
   try {
@@ -146,10 +148,11 @@ void PgReadBatches::Run(std::vector<Pending*>& batch) {
   bool trusted = true;
   try {
     for (Pending* p : batch) (*c)->Prepare(*p->statement);
-    std::vector<Pending*> round = batch, skipped;
+    std::vector<Pending**> round, skipped;
+    for (Pending*& p : batch) round.push_back(&p);
     while (trusted && !round.empty()) {
       skipped.clear();
-      trusted = RunPipeline(**c, round, skipped);
+      trusted = RunPipeline(**c, round, skipped, sender);
       round.swap(skipped);
     }
   } catch (...) {
@@ -164,12 +167,12 @@ void PgReadBatches::Run(std::vector<Pending*>& batch) {
   // A read cancelled by shutdown answers as the store being unavailable, like one not yet sent.
   if (stopping)
     for (Pending* p : batch)
-      if (p->error) p->error = Stopping();
+      if (p && p->error) p->error = Stopping();
   if (!trusted) (*c)->Discard();
 }
 
-bool PgReadBatches::RunPipeline(PgConnection& c, std::vector<Pending*>& round,
-                                std::vector<Pending*>& skipped) {
+bool PgReadBatches::RunPipeline(PgConnection& c, std::vector<Pending**>& round,
+                                std::vector<Pending**>& skipped, Pending& sender) {
   PGconn* conn = c.raw();
   // The connection cannot carry on: every read of the round still unanswered fails as the
   // store being out of reach, the ones skipped for another's failure too.
@@ -178,33 +181,40 @@ bool PgReadBatches::RunPipeline(PgConnection& c, std::vector<Pending*>& round,
     while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
     const auto e = std::make_exception_ptr(
         StorageUnavailable(std::string("database: ") + what + (why.empty() ? "" : ": " + why)));
-    for (Pending* p : round)
-      if (!p->Settled()) p->error = e;
+    for (Pending** slot : round)
+      if (*slot && !(*slot)->Settled()) (*slot)->error = e;
     skipped.clear();
     return false;
   };
   if (PQenterPipelineMode(conn) != 1) return lose("cannot start a batch");
   std::vector<const char*> values;
-  for (Pending* p : round) {
+  for (Pending** slot : round) {
+    const Pending& p = **slot;
     values.clear();
-    for (const PgParam& param : *p->params) values.push_back(param ? param->c_str() : nullptr);
-    if (PQsendQueryPrepared(conn, p->statement->name, static_cast<int>(values.size()),
+    for (const PgParam& param : *p.params) values.push_back(param ? param->c_str() : nullptr);
+    if (PQsendQueryPrepared(conn, p.statement->name, static_cast<int>(values.size()),
                             values.data(), nullptr, nullptr, 0) != 1)
       return lose("sending a batch");
   }
   if (PQpipelineSync(conn) != 1) return lose("sending a batch");
-  for (Pending* p : round) {
+  for (Pending** slot : round) {
+    Pending* p = *slot;
     PGresult* r = PQgetResult(conn);
     if (!r) return lose("reading a batch");
     switch (PQresultStatus(r)) {
       case PGRES_TUPLES_OK:
       case PGRES_COMMAND_OK:
         p->result.emplace(r);
+        // The reader goes on with its answer while the rest of the batch is read.
+        if (p != &sender) {
+          *slot = nullptr;
+          Wake(p->state, Pending::answered);
+        }
         break;
       case PGRES_PIPELINE_ABORTED:
         // Skipped because an earlier read of the pipeline failed: it goes out again.
         PQclear(r);
-        skipped.push_back(p);
+        skipped.push_back(slot);
         break;
       default:
         p->error = c.Error(r, p->statement->name);

@@ -43,9 +43,10 @@ class PgReadBatches {
  private:
   struct Pending;
   void Lead(std::vector<Pending*> batch, Pending& self);
-  void Run(std::vector<Pending*>& batch);
+  void Run(std::vector<Pending*>& batch, Pending& sender);
   // One round trip of a batch; false when the connection cannot be trusted after it.
-  bool RunPipeline(PgConnection& c, std::vector<Pending*>& round, std::vector<Pending*>& skipped);
+  bool RunPipeline(PgConnection& c, std::vector<Pending**>& round,
+                   std::vector<Pending**>& skipped, Pending& sender);
 
   PgPool& pool_;
   const int batches_;
