@@ -43,6 +43,15 @@ std::exception_ptr Stopping() {
 
 }  // namespace
 
+// A connection carrying batches, handed from each batch's reader to the next one's while reads
+// keep coming.
+struct PgReadBatches::Line {
+  std::optional<PgPool::Lease> lease;
+  bool sent = false;     // the next batch is out already, for its reader to read the answers
+  bool trusted = true;   // false once the connection lost track of where it is
+  PgConnection& connection() { return **lease; }
+};
+
 struct PgReadBatches::Pending {
   const PgStatement* statement = nullptr;
   const std::vector<PgParam>* params = nullptr;
@@ -50,7 +59,9 @@ struct PgReadBatches::Pending {
   std::exception_ptr error;
   enum State : int { waiting, answered, leading };
   std::atomic<int> state{waiting};
-  std::vector<Pending*> batch;  // the batch to send, given with leading
+  // Given with leading: the batch to read the answers of, and the connection it is on, if any.
+  std::vector<Pending*> batch;
+  std::unique_ptr<Line> line;
   bool Settled() const { return result.has_value() || error != nullptr; }
 };
 
@@ -92,111 +103,150 @@ PgResult PgReadBatches::Read(const PgStatement& statement, const std::vector<PgP
     }
   }
   if (sendNow) {
-    Lead({&self}, self);
+    Lead({&self}, self, nullptr);
   } else {
     SleepWhile(self.state, Pending::waiting);
-    if (self.state.load(std::memory_order_acquire) == Pending::leading) Lead(std::move(self.batch), self);
+    if (self.state.load(std::memory_order_acquire) == Pending::leading)
+      Lead(std::move(self.batch), self, std::move(self.line));
   }
   if (self.error) std::rethrow_exception(self.error);
   return std::move(*self.result);
 }
 
-void PgReadBatches::Lead(std::vector<Pending*> batch, Pending& self) {
-  Run(batch, self);
-  // The reads that queued meanwhile go out next, sent by the first of them, so that this
-  // exchange can answer at once.
-  Pending* next = nullptr;
-  {
-    std::lock_guard lock(mutex_);
-    if (!waiting_.empty()) {
-      next = waiting_.front();
-      const auto end =
-          waiting_.begin() + static_cast<long>(std::min(waiting_.size(), kMostPerBatch));
-      next->batch.assign(waiting_.begin(), end);
-      waiting_.erase(waiting_.begin(), end);
-    } else if (--batchesOut_ == 0) {
-      allDone_.notify_all();
-    }
-  }
-  if (next) Wake(next->state, Pending::leading);
-  for (Pending* p : batch)
-    if (p && p != &self) Wake(p->state, Pending::answered);
-}
-
-void PgReadBatches::Run(std::vector<Pending*>& batch, Pending& sender) {
+void PgReadBatches::Lead(std::vector<Pending*> batch, Pending& self, std::unique_ptr<Line> line) {
   // A reader told its answer may leave at once, taking its entry with it: its place in the batch
   // is cleared then, and every pass over the batch skips the cleared places.
-  const auto failRest = [&](std::exception_ptr e) {
-    for (Pending* p : batch)
+  const auto failRest = [&](const std::vector<Pending*>& reads, std::exception_ptr e) {
+    for (Pending* p : reads)
       if (p && !p->Settled()) p->error = e;
   };
-  std::optional<PgPool::Lease> c;
-  try {
-    c.emplace(pool_);
-  } catch (...) {
-    failRest(std::current_exception());
-    return;
-  }
-  {
-    std::lock_guard lock(mutex_);
-    if (closing_) {
-      failRest(Stopping());
-      return;
+  if (!line) {
+    line = std::make_unique<Line>();
+    try {
+      line->lease.emplace(pool_);
+      std::lock_guard lock(mutex_);
+      if (closing_) throw StorageUnavailable("database: the server is stopping");
+      out_.insert(&line->connection());
+    } catch (...) {
+      failRest(batch, std::current_exception());
+      line.reset();
     }
-    out_.insert(&**c);
   }
-  bool trusted = true;
-  try {
-    for (Pending* p : batch) (*c)->Prepare(*p->statement);
-    std::vector<Pending**> round, skipped;
-    for (Pending*& p : batch) round.push_back(&p);
-    while (trusted && !round.empty()) {
-      skipped.clear();
-      trusted = RunPipeline(**c, round, skipped, sender);
-      round.swap(skipped);
-    }
-  } catch (...) {
-    failRest(std::current_exception());
-  }
+  if (line) Carry(*line, batch, self);
+
+  // The reads that queued meanwhile go out next on the same connection, sent before their first
+  // reader is woken to read the answers, so the database works while that reader wakes.
+  std::vector<Pending*> next;
   bool stopping;
   {
     std::lock_guard lock(mutex_);
-    out_.erase(&**c);
     stopping = closing_;
+    if (!waiting_.empty()) {
+      const auto end =
+          waiting_.begin() + static_cast<long>(std::min(waiting_.size(), kMostPerBatch));
+      next.assign(waiting_.begin(), end);
+      waiting_.erase(waiting_.begin(), end);
+    } else {
+      if (line) out_.erase(&line->connection());
+      if (--batchesOut_ == 0) allDone_.notify_all();
+    }
+  }
+  if (!next.empty() && line && !line->trusted) {
+    {
+      std::lock_guard lock(mutex_);
+      out_.erase(&line->connection());
+    }
+    line->connection().Discard();
+    line.reset();  // the next reader borrows a connection anew
+  }
+  if (!next.empty() && line) {
+    std::vector<Pending**> slots;
+    for (Pending*& p : next) slots.push_back(&p);
+    Send(*line, slots);
+  }
+  if (next.empty() && line) {
+    if (!line->trusted) line->connection().Discard();
+    line.reset();  // back to the pool
   }
   // A read cancelled by shutdown answers as the store being unavailable, like one not yet sent.
   if (stopping)
     for (Pending* p : batch)
       if (p && p->error) p->error = Stopping();
-  if (!trusted) (*c)->Discard();
+  if (!next.empty()) {
+    Pending* first = next.front();
+    first->line = std::move(line);
+    first->batch = std::move(next);
+    Wake(first->state, Pending::leading);
+  }
+  for (Pending* p : batch)
+    if (p && p != &self) Wake(p->state, Pending::answered);
 }
 
-bool PgReadBatches::RunPipeline(PgConnection& c, std::vector<Pending**>& round,
-                                std::vector<Pending**>& skipped, Pending& sender) {
+void PgReadBatches::Carry(Line& line, std::vector<Pending*>& batch, Pending& self) {
+  std::vector<Pending**> round, skipped;
+  for (Pending*& p : batch)
+    if (!p->Settled()) round.push_back(&p);
+  while (line.trusted && !round.empty()) {
+    if (!line.sent) Send(line, round);
+    if (!line.sent) break;  // nothing went out: the reads have their errors
+    line.sent = false;
+    skipped.clear();
+    Receive(line, round, skipped, self);
+    round.swap(skipped);
+  }
+}
+
+void PgReadBatches::Send(Line& line, const std::vector<Pending**>& round) {
+  PgConnection& c = line.connection();
+  try {
+    for (Pending** slot : round) c.Prepare(*(*slot)->statement);
+  } catch (...) {
+    const auto e = std::current_exception();
+    for (Pending** slot : round)
+      if (!(*slot)->Settled()) (*slot)->error = e;
+    line.trusted = !c.Broken();
+    return;
+  }
+  PGconn* conn = c.raw();
+  std::vector<const char*> values;
+  bool ok = PQenterPipelineMode(conn) == 1;
+  for (size_t i = 0; ok && i < round.size(); ++i) {
+    const Pending& p = **round[i];
+    values.clear();
+    for (const PgParam& param : *p.params) values.push_back(param ? param->c_str() : nullptr);
+    ok = PQsendQueryPrepared(conn, p.statement->name, static_cast<int>(values.size()),
+                             values.data(), nullptr, nullptr, 0) == 1;
+  }
+  ok = ok && PQpipelineSync(conn) == 1;
+  if (!ok) {
+    Lose(line, round, "sending a batch");
+    return;
+  }
+  line.sent = true;
+  sentReads_.fetch_add(static_cast<long>(round.size()), std::memory_order_relaxed);
+  sentRoundTrips_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void PgReadBatches::Lose(Line& line, const std::vector<Pending**>& round, const char* what) {
+  std::string why = PQerrorMessage(line.connection().raw());
+  while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+  const auto e = std::make_exception_ptr(
+      StorageUnavailable(std::string("database: ") + what + (why.empty() ? "" : ": " + why)));
+  for (Pending** slot : round)
+    if (*slot && !(*slot)->Settled()) (*slot)->error = e;
+  line.trusted = false;
+}
+
+void PgReadBatches::Receive(Line& line, std::vector<Pending**>& round,
+                            std::vector<Pending**>& skipped, Pending& self) {
+  PgConnection& c = line.connection();
   PGconn* conn = c.raw();
   // The connection cannot carry on: every read of the round still unanswered fails as the
   // store being out of reach, the ones skipped for another's failure too.
   const auto lose = [&](const char* what) {
-    std::string why = PQerrorMessage(conn);
-    while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
-    const auto e = std::make_exception_ptr(
-        StorageUnavailable(std::string("database: ") + what + (why.empty() ? "" : ": " + why)));
-    for (Pending** slot : round)
-      if (*slot && !(*slot)->Settled()) (*slot)->error = e;
+    Lose(line, round, what);
     skipped.clear();
-    return false;
   };
-  if (PQenterPipelineMode(conn) != 1) return lose("cannot start a batch");
-  std::vector<const char*> values;
-  for (Pending** slot : round) {
-    const Pending& p = **slot;
-    values.clear();
-    for (const PgParam& param : *p.params) values.push_back(param ? param->c_str() : nullptr);
-    if (PQsendQueryPrepared(conn, p.statement->name, static_cast<int>(values.size()),
-                            values.data(), nullptr, nullptr, 0) != 1)
-      return lose("sending a batch");
-  }
-  if (PQpipelineSync(conn) != 1) return lose("sending a batch");
   for (Pending** slot : round) {
     Pending* p = *slot;
     PGresult* r = PQgetResult(conn);
@@ -206,7 +256,7 @@ bool PgReadBatches::RunPipeline(PgConnection& c, std::vector<Pending**>& round,
       case PGRES_COMMAND_OK:
         p->result.emplace(r);
         // The reader goes on with its answer while the rest of the batch is read.
-        if (p != &sender) {
+        if (p != &self) {
           *slot = nullptr;
           Wake(p->state, Pending::answered);
         }
@@ -229,8 +279,7 @@ bool PgReadBatches::RunPipeline(PgConnection& c, std::vector<Pending**>& round,
   PGresult* sync = PQgetResult(conn);
   const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
   PQclear(sync);
-  if (!synced || PQexitPipelineMode(conn) != 1) return lose("ending a batch");
-  return true;
+  if (!synced || PQexitPipelineMode(conn) != 1) lose("ending a batch");
 }
 
 }  // namespace backend

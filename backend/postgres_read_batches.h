@@ -12,8 +12,10 @@
 // borrowed.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -39,14 +41,29 @@ class PgReadBatches {
   // Reads waiting for a batch now (for tests and operators).
   int Waiting();
   int Batches() const { return batches_; }
+  // Reads and round trips sent so far, for the load run to show how much the batches share.
+  struct Sent {
+    long reads = 0;
+    long roundTrips = 0;
+  };
+  Sent SentSoFar() const {
+    return {sentReads_.load(std::memory_order_relaxed),
+            sentRoundTrips_.load(std::memory_order_relaxed)};
+  }
 
  private:
   struct Pending;
-  void Lead(std::vector<Pending*> batch, Pending& self);
-  void Run(std::vector<Pending*>& batch, Pending& sender);
-  // One round trip of a batch; false when the connection cannot be trusted after it.
-  bool RunPipeline(PgConnection& c, std::vector<Pending**>& round,
-                   std::vector<Pending**>& skipped, Pending& sender);
+  struct Line;
+  // Sends the batch when it is not out yet, reads its answers, and sends again the reads skipped
+  // for another's failure.
+  void Lead(std::vector<Pending*> batch, Pending& self, std::unique_ptr<Line> line);
+  void Carry(Line& line, std::vector<Pending*>& batch, Pending& self);
+  void Send(Line& line, const std::vector<Pending**>& round);
+  void Receive(Line& line, std::vector<Pending**>& round, std::vector<Pending**>& skipped,
+               Pending& self);
+  // The connection cannot carry on: the round's reads still unanswered fail as the store being
+  // out of reach.
+  void Lose(Line& line, const std::vector<Pending**>& round, const char* what);
 
   PgPool& pool_;
   const int batches_;
@@ -56,6 +73,7 @@ class PgReadBatches {
   std::set<PgConnection*> out_;  // the connections of the batches out, to cancel at shutdown
   int batchesOut_ = 0;
   bool closing_ = false;
+  std::atomic<long> sentReads_{0}, sentRoundTrips_{0};
 };
 
 }  // namespace backend
