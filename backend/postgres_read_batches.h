@@ -1,7 +1,8 @@
 // Single-statement reads that arrive together share one round trip to PostgreSQL. A read goes out
-// at once when fewer than the allowed number of batches are out; otherwise it waits for the next
-// batch, which the exchange that finishes a batch hands to the first reader waiting, carrying
-// every read that queued meanwhile. No read waits for a timer, and none is ever answered with
+// at once, alone, when fewer than the allowed number of batches are out; otherwise it waits. The
+// reader that has read the answers of a batch sends every read that queued meanwhile, together,
+// on the same connection, and then wakes the first of them to read their answers, so the database
+// works on them while that reader wakes. No read waits for a timer, and none is ever answered with
 // another's result: each is sent after its exchange asked for it and runs as its own statement,
 // so it sees every write that finished before it was asked for.
 //
@@ -26,8 +27,8 @@ namespace backend {
 
 class PgReadBatches {
  public:
-  // At most `batches` batches out at once, each on a connection borrowed from the pool for its
-  // round trip.
+  // At most `batches` batches out at once, each on a connection borrowed from the pool while
+  // reads keep coming for it.
   PgReadBatches(PgPool& pool, int batches);
   // Fails the reads still waiting for a batch and cancels the batches out, then waits for them.
   ~PgReadBatches();
