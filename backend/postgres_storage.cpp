@@ -2,7 +2,6 @@
 #include "postgres_storage.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 
 namespace backend {
@@ -228,11 +227,10 @@ void CopyRows(PgConnection& c, const std::string& copySql,
   while ((r = PQgetResult(c.raw()))) PQclear(r);
 }
 
-// How many read batches may be out at once.
-int ReadBatchesFor(int connections) {
-  if (const char* n = std::getenv("FF_PG_BATCHES")) return std::atoi(n);
-  return std::max(1, connections / 8);
-}
+// How many read batches may be out at once: few enough that reads arriving together find every
+// batch out and share the next one, since PostgreSQL's cost is mostly per round trip; enough that
+// a batch is seldom more than a few reads long, so no read waits long behind others.
+int ReadBatchesFor(int connections) { return std::max(1, connections / 8); }
 
 }  // namespace
 
