@@ -137,19 +137,33 @@ void PgReadBatches::Lead(std::vector<Pending*> batch, Pending& self, std::unique
   // The reads that queued meanwhile go out next on the same connection, sent before their first
   // reader is woken to read the answers, so the database works while that reader wakes.
   std::vector<Pending*> next;
+  const auto takeWaiting = [&] {
+    const auto end =
+        waiting_.begin() + static_cast<long>(std::min(waiting_.size(), kMostPerBatch));
+    next.assign(waiting_.begin(), end);
+    waiting_.erase(waiting_.begin(), end);
+  };
   bool stopping;
   {
     std::lock_guard lock(mutex_);
     stopping = closing_;
-    if (!waiting_.empty()) {
-      const auto end =
-          waiting_.begin() + static_cast<long>(std::min(waiting_.size(), kMostPerBatch));
-      next.assign(waiting_.begin(), end);
-      waiting_.erase(waiting_.begin(), end);
-    } else {
-      if (line) out_.erase(&line->connection());
-      if (--batchesOut_ == 0) allDone_.notify_all();
+    if (!waiting_.empty())
+      takeWaiting();
+    else if (line)
+      out_.erase(&line->connection());
+  }
+  if (next.empty()) {
+    // The connection goes back to the pool before this batch counts as ended, since shutdown
+    // closes the pool once no batch is out.
+    if (line) {
+      if (!line->trusted) line->connection().Discard();
+      line.reset();
     }
+    std::lock_guard lock(mutex_);
+    if (!waiting_.empty())
+      takeWaiting();  // came meanwhile: their first reader borrows a connection anew
+    else if (--batchesOut_ == 0)
+      allDone_.notify_all();
   }
   if (!next.empty() && line && !line->trusted) {
     {
@@ -163,10 +177,6 @@ void PgReadBatches::Lead(std::vector<Pending*> batch, Pending& self, std::unique
     std::vector<Pending**> slots;
     for (Pending*& p : next) slots.push_back(&p);
     Send(*line, slots);
-  }
-  if (next.empty() && line) {
-    if (!line->trusted) line->connection().Discard();
-    line.reset();  // back to the pool
   }
   // A read cancelled by shutdown answers as the store being unavailable, like one not yet sent.
   if (stopping)
