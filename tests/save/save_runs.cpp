@@ -1,15 +1,17 @@
 // Playing the game in child processes, and checking the save they leave.
 #include "save/save_runs.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
+#include <algorithm>
 #include <memory>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
+#include <vector>
 
 #include "game/game_session.h"
 #include "game/mission_start.h"
@@ -218,11 +220,38 @@ std::vector<std::string> SaveProblems(const std::filesystem::path& folder, int e
     return problems;
 }
 
+namespace {
+
+// The store's log is made long ahead of the game's appends, as a hole; a copy keeps the holes, so
+// the hundreds of images of a store on a disk cost only the frames written.
+void CopyKeepingHoles(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return;  // not made yet by the store
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    struct stat info {};
+    if (out >= 0 && ::fstat(in, &info) == 0) {
+        std::vector<char> buffer(1 << 16);
+        for (off_t data = ::lseek(in, 0, SEEK_DATA); data >= 0 && data < info.st_size;) {
+            const off_t hole = ::lseek(in, data, SEEK_HOLE);
+            for (off_t at = data; at < hole;) {
+                const ssize_t n = ::pread(in, buffer.data(), std::min<size_t>(buffer.size(), static_cast<size_t>(hole - at)), at);
+                if (n <= 0 || ::pwrite(out, buffer.data(), static_cast<size_t>(n), at) != n) break;
+                at += n;
+            }
+            data = ::lseek(in, hole, SEEK_DATA);
+        }
+        if (::ftruncate(out, info.st_size) != 0) throw std::runtime_error("cannot copy " + from.string());
+    }
+    if (out >= 0) ::close(out);
+    ::close(in);
+}
+
+}  // namespace
+
 void SnapshotStore(const std::filesystem::path& folder, const std::filesystem::path& to) {
     std::filesystem::create_directories(to);
-    std::error_code ignored;
     for (const char* name : {"store.db-wal", "store.db-shm", "store.db", "store.key", "store.last-good.db"}) {
-        std::filesystem::copy_file(folder / name, to / name, std::filesystem::copy_options::overwrite_existing, ignored);
+        CopyKeepingHoles(folder / name, to / name);
     }
 }
 

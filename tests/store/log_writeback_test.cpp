@@ -1,5 +1,6 @@
 // The log read back into memory ahead of the game's appends: the pages asked for, and no
-// further than the log's end.
+// further than the log's end. The room made in the log as the store opens: the log's bytes
+// kept, zeros after them, and never shorter than it was.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -72,6 +73,52 @@ TEST(LogWriteback, ReadAheadBringsTheAskedPagesBackUpToTheLogsEnd) {
             EXPECT_TRUE(resident[static_cast<size_t>(page)]) << page;
         }
         EXPECT_EQ(std::filesystem::file_size(log), static_cast<std::uintmax_t>(size));
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(LogWriteback, ReadAheadDoesNothingOnceReadingIsStopped) {
+    const std::filesystem::path folder = testing_support::MakeTempFolder();
+    const std::filesystem::path log = folder / "store.db-wal";
+    const long long size = 64 * kPage;
+    store_tests::WriteBytes(log, std::string(static_cast<size_t>(size), 'f'));
+    if (!Evict(log, size)) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "this file system keeps the pages in memory";
+    }
+    engine::LogWriteback writeback(log);
+    writeback.StopReading();
+    writeback.ReadAhead(0, size);
+    const std::vector<bool> resident = Resident(log, size);
+    EXPECT_EQ(std::count(resident.begin(), resident.end(), true), 0);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(LogWriteback, MakeRoomLengthensTheLogWithZerosAndKeepsItsBytes) {
+    const std::filesystem::path folder = testing_support::MakeTempFolder();
+    const std::filesystem::path log = folder / "store.db-wal";
+    constexpr long long kRoom = 64 * kPage;
+    struct Case {
+        const char* name;
+        long long logBytes;
+        long long sizeAfter;
+    };
+    // Shorter than the room (and not a whole page), as long, and longer: never cut.
+    const Case cases[] = {{"shorter", 3 * kPage + 24, kRoom}, {"as long", kRoom, kRoom}, {"longer", kRoom + 5, kRoom + 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        for (long long i = 0; i < c.logBytes; ++i) bytes += static_cast<char>('a' + i % 23);
+        store_tests::WriteBytes(log, bytes);
+        engine::LogWriteback writeback(log);
+        if (!writeback.MakeRoom(kRoom)) {
+            std::filesystem::remove_all(folder);
+            GTEST_SKIP() << "this file system gets no room made";
+        }
+        const std::string after = store_tests::FileBytes(log);
+        ASSERT_EQ(static_cast<long long>(after.size()), c.sizeAfter);
+        EXPECT_EQ(after.substr(0, bytes.size()), bytes);
+        EXPECT_EQ(after.find_first_not_of('\0', bytes.size()), std::string::npos);
     }
     std::filesystem::remove_all(folder);
 }

@@ -16,8 +16,20 @@
 // with the previous frame gone from memory (the kernel takes unused pages back at any time)
 // first reads that page from the disk, a wait of milliseconds behind the disk's flushes.
 // Read here, piece by piece, a page is in memory again when the game writes into it.
+//
+// A log that grows past its end has no pages to read ahead: each append that reaches a new
+// page has the kernel find memory for it on the frame's thread, and memory the system has not
+// touched for a while (handed back to the host, or never used) is slow to touch the first time.
+// So the store opens with room made for a level's log (MakeRoom): the file is lengthened by a
+// hole, which takes no space on the disk and reads as zeros, and ReadAhead brings those pages
+// into memory on the background thread before the game's appends reach them. SQLite takes no frame
+// past the last valid one (each frame carries the log header's salts and a running checksum,
+// and a page number, which zeros never give), writes the log from its start again after each
+// restart and never shortens it (no journal size limit is set); the file goes away as the
+// last connection closes, as before.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -38,9 +50,17 @@ public:
     void WriteBack(long long end);
     // The log was started over: its next appends write it again from its beginning.
     void StartOver() { doneTo_ = 0; }
+    // Lengthens the log to `bytes` with a hole (never shortens it); nothing happens on a file
+    // system held in memory, where reading a hole brings no page in. Called while the store
+    // opens, before its first write: the log's length is only ever changed while nothing
+    // appends to it. True when the log is that long.
+    bool MakeRoom(long long bytes);
     // Reads the log's pages from `from` to `to` bytes (at most to the log's end), piece by
     // piece, so that they are in memory.
     void ReadAhead(long long from, long long to);
+    // From any thread: a ReadAhead under way ends after its current piece, and later ones do
+    // nothing (the store is closing).
+    void StopReading() { stopped_.store(true, std::memory_order_relaxed); }
 
 private:
     bool Open();
@@ -49,6 +69,7 @@ private:
     int fd_ = -1;
     long long doneTo_ = 0;
     std::unique_ptr<char[]> piece_;
+    std::atomic<bool> stopped_{false};
 };
 
 }  // namespace engine

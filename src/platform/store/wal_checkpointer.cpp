@@ -70,6 +70,10 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::filesystem::p
     // flushes the header, and the pin needs a snapshot inside the log. This runs while the
     // store opens, before any frame.
     if (checkpointer->WriteMarker(false)) checkpointer->Pin();
+    // The log exists now and the game has not written yet, so nothing appends meanwhile.
+    checkpointer->writeback_.MakeRoom(kLogRoomBytes);
+    // The opening thread is the store's thread: this thread reads the room from another core.
+    checkpointer->storeCore_.Note();
     // Started from the store's thread, so it keeps the normal priority.
     checkpointer->restartThread_ = std::thread(&WalCheckpointer::RunRestarts, checkpointer.get());
     checkpointer->thread_ = std::thread(&WalCheckpointer::Run, checkpointer.get());
@@ -81,6 +85,8 @@ WalCheckpointer::WalCheckpointer(sqlite3* connection, sqlite3* pin, std::chrono:
     : connection_(connection), pin_(pin), writeback_(database.string() + "-wal"), interval_(interval) {}
 
 WalCheckpointer::~WalCheckpointer() {
+    // The log's room may still be being read at the first level's start.
+    writeback_.StopReading();
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -110,10 +116,16 @@ std::optional<std::string> WalCheckpointer::TakeError() {
 }
 
 void WalCheckpointer::Run() {
-    BackgroundPriority();
+    // The log's room is read first, in the batch class: the first level may start at once, and
+    // a thread of the idle class on a busy machine would read the room only after the game had
+    // written into it. Reads only, so the game's first appends may run meanwhile.
+    BatchPriority();
     // Made before either thread is moved: both start with the store thread's cores.
     StayOffCore self;
     StayOffCore restarts;
+    self.Keep(storeCore_.Last());
+    ReadRoom();
+    BackgroundPriority();
     unsigned long long folded = 0;
     int logPages = 0;
     bool complete = true;
@@ -134,9 +146,7 @@ void WalCheckpointer::Run() {
         const int grown = logPages_.load(std::memory_order_relaxed);
         // The log only starts over now and then, so what counts is its growth since the last pass.
         const bool eager = grown - foldedPages_.load(std::memory_order_relaxed) >= kEagerPages;
-        const bool quiet = std::chrono::nanoseconds(NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed)) >=
-                           kQuietTime;
-        const bool restartWanted = quiet && std::max(grown, logPages) >= kRestartPages;
+        const bool restartWanted = Quiet() && std::max(grown, logPages) >= kRestartPages;
         if (!eager && !restartWanted && std::chrono::steady_clock::now() < due) continue;
         due = std::chrono::steady_clock::now() + interval_;
         const unsigned long long commits = commits_.load(std::memory_order_relaxed);
@@ -189,22 +199,37 @@ int WalCheckpointer::Checkpoint(bool* complete) {
     return logFrames;
 }
 
-long long WalCheckpointer::WriteBackLog() {
+bool WalCheckpointer::Quiet() const {
+    return std::chrono::nanoseconds(NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed)) >= kQuietTime;
+}
+
+long long WalCheckpointer::LogEnd() const {
     // The log's header, then one page and its frame header per frame.
     constexpr long long kLogHeaderBytes = 32;
     constexpr long long kFrameHeaderBytes = 24;
-    const auto logEnd = [this] {
-        return kLogHeaderBytes + static_cast<long long>(logPages_.load(std::memory_order_relaxed)) *
-                                     (pageBytes_ + kFrameHeaderBytes);
-    };
+    return kLogHeaderBytes +
+           static_cast<long long>(logPages_.load(std::memory_order_relaxed)) * (pageBytes_ + kFrameHeaderBytes);
+}
+
+void WalCheckpointer::ReadRoom() {
+    const long long piece = static_cast<long long>(LogWriteback::kPieceBytes);
+    for (long long offset = 0; offset < kLogRoomBytes; offset += piece) {
+        // Never the piece the game is appending into nor the next one: reading a page in locks
+        // it, and an append into it would sleep until it is read.
+        if (offset <= LogEnd() / piece * piece + piece) continue;
+        writeback_.ReadAhead(offset, offset + piece);
+    }
+}
+
+long long WalCheckpointer::WriteBackLog() {
     // The game may append while the pieces go out; what it added meanwhile goes out too, so
     // that the checkpoint's own flush finds little left, up to a bound for a game that writes
     // faster than the disk.
     constexpr int kRounds = 8;
-    long long end = logEnd();
+    long long end = LogEnd();
     for (int round = 0; round < kRounds; ++round) {
         writeback_.WriteBack(end);
-        const long long grown = logEnd();
+        const long long grown = LogEnd();
         if (grown - end < static_cast<long long>(LogWriteback::kPieceBytes)) return grown;
         end = grown;
     }
@@ -212,10 +237,9 @@ long long WalCheckpointer::WriteBackLog() {
 }
 
 void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
-    const auto quiet = std::chrono::nanoseconds(
-        NowNanos() - lastCommitNanos_.load(std::memory_order_relaxed));
-    if (*logPages < kForcedRestartPages && quiet < kQuietTime) return;
-    if (RestartOnOwnThread()) {
+    const bool forced = *logPages >= kForcedRestartPages;
+    if (!forced && !Quiet()) return;
+    if (RestartOnOwnThread(forced)) {
         restarts_.fetch_add(1, std::memory_order_relaxed);
         writeback_.StartOver();
         // The next level writes the log again from its start.
@@ -230,9 +254,10 @@ void WalCheckpointer::MaybeRestartLog(int* logPages, bool* complete) {
     Pin();
 }
 
-bool WalCheckpointer::RestartOnOwnThread() {
+bool WalCheckpointer::RestartOnOwnThread(bool forced) {
     std::unique_lock<std::mutex> lock(restartMutex_);
     restartAsked_ = true;
+    restartForced_ = forced;
     restartDone_ = false;
     restartWake_.notify_one();
     // This thread's connections are the restart thread's until it answers.
@@ -248,8 +273,12 @@ void WalCheckpointer::RunRestarts() {
         restartWake_.wait(lock, [this] { return restartAsked_ || restartStopping_; });
         if (restartStopping_) return;
         restartAsked_ = false;
+        const bool forced = restartForced_;
         lock.unlock();
-        const bool worked = WriteMarker(true);
+        // Looked at again here: on a busy machine this thread's asker, in the idle class, may
+        // have been held off the processor since it found the store quiet, long enough for the
+        // next level to have begun, and a game write would then wait for the restart's flush.
+        const bool worked = (forced || Quiet()) && WriteMarker(true);
         lock.lock();
         restartWorked_ = worked;
         restartDone_ = true;

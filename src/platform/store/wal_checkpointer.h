@@ -67,6 +67,9 @@ public:
     // reach, with room to spare).
     static constexpr long long kReadAheadBytes = 1 << 20;
     static constexpr long long kReadAheadAfterRestart = 16LL << 20;
+    // The room the log is given as the store opens (LogWriteback::MakeRoom), read into memory
+    // by this thread as it starts: the first level's log grows into pages already there.
+    static constexpr long long kLogRoomBytes = kReadAheadAfterRestart;
     // How often the thread looks at the log's growth between its passes.
     static constexpr std::chrono::milliseconds kPollInterval{50};
 
@@ -102,6 +105,12 @@ private:
     // One passive checkpoint; the log's size in pages (-1 when it failed or was busy), and
     // in *complete whether every frame is folded in.
     int Checkpoint(bool* complete);
+    // No game write for kQuietTime.
+    bool Quiet() const;
+    // Where the game's appends end, in bytes, by its last commit.
+    long long LogEnd() const;
+    // Reads the log's room into memory ahead of the game's appends (see kLogRoomBytes).
+    void ReadRoom();
     // The log's pages appended since the last pass, written back in pieces (LogWriteback);
     // where the log ends now, in bytes.
     long long WriteBackLog();
@@ -112,8 +121,9 @@ private:
     bool Pin();
     void Unpin();
     void MaybeRestartLog(int* logPages, bool* complete);
-    // WriteMarker(true) on the restart thread; waits for it.
-    bool RestartOnOwnThread();
+    // WriteMarker(true) on the restart thread, unless the store is no longer quiet there (or
+    // the restart is forced); waits for it. True when the log was started over.
+    bool RestartOnOwnThread(bool forced);
     void RunRestarts();
     void Fail(std::string message);
 
@@ -140,6 +150,7 @@ private:
     std::mutex restartMutex_;
     std::condition_variable restartWake_;
     bool restartAsked_ = false;
+    bool restartForced_ = false;
     bool restartDone_ = false;
     bool restartWorked_ = false;
     bool restartStopping_ = false;
