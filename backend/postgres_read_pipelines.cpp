@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <optional>
 
@@ -20,6 +21,10 @@ constexpr auto kCancelAgain = std::chrono::milliseconds(50);
 // The holder of a reading turn looks again this often while it waits on the socket, in case a
 // sender found the connection lost meanwhile; answers wake it at once.
 constexpr int kLookAgainMs = 1000;
+
+// The most reads out on one connection: the answers of so many pages and players always fit in the
+// socket's buffers.
+constexpr int kMostDeep = 64;
 
 // A reader sleeps on its own word until the holder of the reading turn changes it. The holder
 // changes the word and then wakes the reader by its address alone, which the kernel takes only as a
@@ -57,6 +62,12 @@ struct PgReadPipelines::Item {
   bool answered = false;  // its result is in; the end of its answers is still to come
 };
 
+// The readers whose answers a turn has read, to wake.
+struct PgReadPipelines::Told {
+  std::array<Pending*, kMostDeep> readers;
+  size_t count = 0;
+};
+
 struct PgReadPipelines::Line {
   std::mutex mutex;
   std::optional<PgPool::Lease> lease;
@@ -70,7 +81,7 @@ struct PgReadPipelines::Line {
 };
 
 PgReadPipelines::PgReadPipelines(PgPool& pool, int connections, int deepest)
-    : pool_(pool), deepest_(std::max(1, deepest)) {
+    : pool_(pool), deepest_(std::clamp(deepest, 1, kMostDeep)) {
   for (int i = 0; i < std::max(1, connections); ++i) lines_.push_back(std::make_unique<Line>());
 }
 
@@ -237,6 +248,18 @@ bool PgReadPipelines::Send(Line& line, Pending& self) {
 }
 
 void PgReadPipelines::TakeTurn(Line& line, Pending& self, std::unique_lock<std::mutex>& lock) {
+  // The readers told their answers are woken once the line's lock is let go, so that senders do
+  // not wait on it meanwhile.
+  Told told;
+  const auto wakeTold = [&] {
+    for (size_t i = 0; i < told.count; ++i) {
+      told.readers[i]->state.store(Pending::told, std::memory_order_release);
+      WakeWord(told.readers[i]->state);
+    }
+    told.count = 0;
+  };
+  Pending* next = nullptr;
+  bool fromSocket = false;  // the first look is at what has come in already
   for (;;) {
     if (line.lost) {
       // A sender found the connection lost while this turn waited on its socket; it is closed
@@ -244,15 +267,17 @@ void PgReadPipelines::TakeTurn(Line& line, Pending& self, std::unique_lock<std::
       line.connection().Discard();
       line.lost = false;
     }
-    if ((!self.done || !line.out.empty()) && !Drain(line, self)) Lose(line, "reading answers", true);
+    if ((!self.done || !line.out.empty()) && !Drain(line, self, fromSocket, told))
+      Lose(line, "reading answers", true);
     if (self.done) {
       // The turn goes to the first reader still waiting for its answer.
       for (Item& item : line.out)
         if (item.kind == Item::read && item.reader) {
-          item.reader->state.store(Pending::turn, std::memory_order_release);
-          WakeWord(item.reader->state);
-          return;
+          next = item.reader;
+          next->state.store(Pending::turn, std::memory_order_release);
+          break;
         }
+      if (next) break;
       // Nobody waits: once the sync points left are read (they come with the last answer), the
       // connection goes back to the pool, for writes and the next reads alike.
       if (line.out.empty()) {
@@ -261,21 +286,26 @@ void PgReadPipelines::TakeTurn(Line& line, Pending& self, std::unique_lock<std::
           line.connection().Discard();
         line.lease.reset();
         line.turnTaken = false;
-        return;
+        break;
       }
     }
     const int socket = PQsocket(line.connection().raw());
     lock.unlock();
+    wakeTold();
     pollfd wait{socket, POLLIN, 0};
     ::poll(&wait, 1, kLookAgainMs);
+    fromSocket = true;
     lock.lock();
   }
+  lock.unlock();
+  wakeTold();
+  if (next) WakeWord(next->state);
 }
 
-bool PgReadPipelines::Drain(Line& line, Pending& self) {
+bool PgReadPipelines::Drain(Line& line, Pending& self, bool fromSocket, Told& told) {
   PgConnection& c = line.connection();
   PGconn* conn = c.raw();
-  if (PQconsumeInput(conn) != 1) return false;
+  if (fromSocket && PQconsumeInput(conn) != 1) return false;
   while (!line.out.empty() && !PQisBusy(conn)) {
     Item& item = line.out.front();
     PGresult* r = PQgetResult(conn);
@@ -320,10 +350,7 @@ bool PgReadPipelines::Drain(Line& line, Pending& self) {
     p.done = true;
     --line.unanswered;
     --out_;
-    if (&p != &self) {
-      p.state.store(Pending::told, std::memory_order_release);
-      WakeWord(p.state);
-    }
+    if (&p != &self) told.readers[told.count++] = &p;
     if (c.Broken()) return false;
   }
   return true;

@@ -58,6 +58,7 @@ class PgReadPipelines {
   struct Pending;
   struct Item;
   struct Line;
+  struct Told;
   // A line with room, its place reserved; waits when every line is full.
   Line& Choose();
   void Release(Line& line);
@@ -65,8 +66,9 @@ class PgReadPipelines {
   bool Send(Line& line, Pending& self);
   // Reads answers as the line's reading turn until the reader's own is in, then hands the turn on.
   void TakeTurn(Line& line, Pending& self, std::unique_lock<std::mutex>& lock);
-  // Reads whatever answers have come; false when the connection cannot carry on.
-  bool Drain(Line& line, Pending& self);
+  // Reads the answers that have come (from the socket too, or only those read in already); false
+  // when the connection cannot carry on.
+  bool Drain(Line& line, Pending& self, bool fromSocket, Told& told);
   // The connection cannot carry on: every read out on it fails as the store being out of reach.
   // It is closed at once unless another reader holds the line's reading turn.
   void Lose(Line& line, const char* what, bool holdingTurn);
