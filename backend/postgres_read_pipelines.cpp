@@ -51,6 +51,8 @@ struct PgReadPipelines::Pending {
   std::exception_ptr error;
   // Under the line's lock: nothing sent for this read is left for its reader to wait for.
   bool done = false;
+  // Skipped by the database for an earlier read's failure before the next sync point: sent again.
+  bool again = false;
   enum State : int { waiting, told, turn };
   std::atomic<int> state{waiting};
 };
@@ -73,6 +75,7 @@ struct PgReadPipelines::Line {
   std::optional<PgPool::Lease> lease;
   std::deque<Item> out;
   int unanswered = 0;
+  int unsynced = 0;  // reads sent since the last sync point
   bool turnTaken = false;  // a reader holds the reading turn or has been handed it
   bool lost = false;       // lost while the turn's holder waited on its socket, for it to close
   // Readers that chose this line and have not left it yet, read without the lock to choose.
@@ -80,8 +83,8 @@ struct PgReadPipelines::Line {
   PgConnection& connection() { return **lease; }
 };
 
-PgReadPipelines::PgReadPipelines(PgPool& pool, int connections, int deepest)
-    : pool_(pool), deepest_(std::clamp(deepest, 1, kMostDeep)) {
+PgReadPipelines::PgReadPipelines(PgPool& pool, int connections, int deepest, int syncEvery)
+    : pool_(pool), deepest_(std::clamp(deepest, 1, kMostDeep)), syncEvery_(std::max(1, syncEvery)) {
   for (int i = 0; i < std::max(1, connections); ++i) lines_.push_back(std::make_unique<Line>());
 }
 
@@ -131,24 +134,28 @@ PgResult PgReadPipelines::Read(const PgStatement& statement, const std::vector<P
   Pending self;
   self.statement = &statement;
   self.params = &params;
-  Line& line = Choose();
-  {
-    std::unique_lock lock(line.mutex);
-    if (Send(line, self)) {
-      if (!line.turnTaken) {
-        line.turnTaken = true;
-        TakeTurn(line, self, lock);
-      } else {
-        lock.unlock();
-        SleepWhile(self.state, Pending::waiting);
-        if (self.state.load(std::memory_order_acquire) == Pending::turn) {
-          lock.lock();
+  do {
+    self.done = self.again = false;
+    self.state.store(Pending::waiting, std::memory_order_relaxed);
+    Line& line = Choose();
+    {
+      std::unique_lock lock(line.mutex);
+      if (Send(line, self)) {
+        if (!line.turnTaken) {
+          line.turnTaken = true;
           TakeTurn(line, self, lock);
+        } else {
+          lock.unlock();
+          SleepWhile(self.state, Pending::waiting);
+          if (self.state.load(std::memory_order_acquire) == Pending::turn) {
+            lock.lock();
+            TakeTurn(line, self, lock);
+          }
         }
       }
     }
-  }
-  Release(line);
+    Release(line);
+  } while (self.again);
   // A read cancelled by shutdown answers as the store being unavailable, like one never sent.
   if (self.error && closing_) throw Stopping();
   if (self.error) std::rethrow_exception(self.error);
@@ -227,8 +234,13 @@ bool PgReadPipelines::Send(Line& line, Pending& self) {
     ok = PQsendQueryPrepared(conn, statement.name, static_cast<int>(values.size()), values.data(),
                              nullptr, nullptr, 0) == 1;
   }
-  // Its own sync point: the read is its own implicit transaction, and the sync sends it.
-  ok = ok && PQpipelineSync(conn) == 1;
+  // A sync point after each read makes it its own implicit transaction; reads that join others out
+  // share the next one, and are sent by a flush request meanwhile.
+  const bool syncNow = line.unanswered == 0 || line.unsynced + 1 >= syncEvery_;
+  if (syncNow)
+    ok = ok && PQpipelineSync(conn) == 1;
+  else
+    ok = ok && PQsendFlushRequest(conn) == 1 && PQflush(conn) == 0;
   if (!ok) {
     std::string why = PQerrorMessage(conn);
     while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
@@ -241,7 +253,12 @@ bool PgReadPipelines::Send(Line& line, Pending& self) {
   sentAlongside_.fetch_add(line.unanswered, std::memory_order_relaxed);
   if (prepare) line.out.push_back({Item::prepare, &self});
   line.out.push_back({Item::read, &self});
-  line.out.push_back({Item::sync, nullptr});
+  if (syncNow) {
+    line.out.push_back({Item::sync, nullptr});
+    line.unsynced = 0;
+  } else {
+    ++line.unsynced;
+  }
   ++line.unanswered;
   ++out_;
   return true;
@@ -278,6 +295,15 @@ void PgReadPipelines::TakeTurn(Line& line, Pending& self, std::unique_lock<std::
           break;
         }
       if (next) break;
+      // The reads out end with a sync point before the connection can go back.
+      if (line.unsynced > 0) {
+        if (PQpipelineSync(line.connection().raw()) == 1) {
+          line.out.push_back({Item::sync, nullptr});
+          line.unsynced = 0;
+        } else {
+          Lose(line, "ending reads", true);
+        }
+      }
       // Nobody waits: once the sync points left are read (they come with the last answer), the
       // connection goes back to the pool, for writes and the next reads alike.
       if (line.out.empty()) {
@@ -339,12 +365,16 @@ bool PgReadPipelines::Drain(Line& line, Pending& self, bool fromSocket, Told& to
       }
       continue;  // its read follows, skipped by the database if the preparation failed
     }
-    if (p.error)
+    if (p.error) {
       PQclear(r);
-    else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+    } else if (status == PGRES_PIPELINE_ABORTED) {
+      PQclear(r);
+      p.again = true;
+    } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
       p.result.emplace(r);
-    else
+    } else {
       p.error = c.Error(r, p.statement->name);
+    }
     // The reader goes on with its answer while the rest is read.
     item.reader = nullptr;
     p.done = true;
@@ -375,6 +405,7 @@ void PgReadPipelines::Lose(Line& line, const char* what, bool holdingTurn) {
       WakeWord(p->state);
   }
   line.out.clear();
+  line.unsynced = 0;
   // The connection is closed now unless another turn's holder waits on its socket; then it closes
   // it. It goes back to the pool as the turn ends, to be opened anew by its next borrower.
   if (line.turnTaken && !holdingTurn) {

@@ -26,7 +26,7 @@ class PgReadPipelines {
   // Reads go out on at most `connections` connections borrowed from the pool (each borrowed when
   // first needed and kept), with at most `deepest` reads out on any one of them, so that the
   // answers always fit in the socket's buffers.
-  PgReadPipelines(PgPool& pool, int connections, int deepest);
+  PgReadPipelines(PgPool& pool, int connections, int deepest, int syncEvery = 1);
   // Fails the reads waiting for room, cancels the reads out and waits for their readers, then gives
   // the connections back closed.
   ~PgReadPipelines();
@@ -75,6 +75,7 @@ class PgReadPipelines {
 
   PgPool& pool_;
   const int deepest_;
+  const int syncEvery_;
   std::vector<std::unique_ptr<Line>> lines_;
   std::mutex roomMutex_;
   std::condition_variable room_;

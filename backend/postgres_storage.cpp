@@ -233,6 +233,10 @@ int ReadConnectionsFor(int connections) {
   if (const char* v = std::getenv("FF_PG_READ_LINES")) return std::atoi(v);
   return std::max(1, connections / 8);
 }
+int ReadSyncEvery() {
+  if (const char* v = std::getenv("FF_PG_READ_SYNC_EVERY")) return std::atoi(v);
+  return 1;
+}
 int ReadDepth() {
   if (const char* v = std::getenv("FF_PG_READ_DEPTH")) return std::atoi(v);
   return 16;
@@ -241,7 +245,7 @@ int ReadDepth() {
 }  // namespace
 
 PostgresStorage::PostgresStorage(const std::string& conninfo, int connections)
-    : pool_(conninfo, connections), reads_(pool_, ReadConnectionsFor(connections), ReadDepth()) {
+    : pool_(conninfo, connections), reads_(pool_, ReadConnectionsFor(connections), ReadDepth(), ReadSyncEvery()) {
   try {
     Migrate();
   } catch (const StorageUnavailable& e) {

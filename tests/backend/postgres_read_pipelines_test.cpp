@@ -234,10 +234,13 @@ TEST_F(PostgresReadPipelines, AFailingReadFailsAloneAndTheOthersInItsPipelineGet
       {"between", {5, -1, 10, -1, 20}},
       {"last", {5, 10, -1}},
   };
+  // With a sync point after each read, or one shared by the reads out together, where the database
+  // skips the reads after a failing one up to the sync and they are sent again.
+  for (const int syncEvery : {1, 4})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + ", a sync point every " + std::to_string(syncEvery));
     backend::PgPool pool(conninfo(), 4);
-    PgReadPipelines reads(pool, 1, 8);
+    PgReadPipelines reads(pool, 1, 8, syncEvery);
     TableLock lock(conninfo());
     std::vector<std::unique_ptr<PageReader>> readers;
     for (int offset : c.offsets) SendPage(readers, reads, offset);
