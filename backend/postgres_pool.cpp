@@ -126,13 +126,6 @@ void PgConnection::Prepare(const PgStatement& statement) {
   prepared_.insert(statement.name);
 }
 
-void PgConnection::NotePrepared(const PgStatement& statement, bool prepared) {
-  if (prepared)
-    prepared_.insert(statement.name);
-  else
-    prepared_.erase(statement.name);
-}
-
 PgResult PgConnection::Run(const PgStatement& statement, const std::vector<PgParam>& params) {
   Prepare(statement);
   std::vector<const char*> values;

@@ -67,10 +67,6 @@ class PgConnection {
   void Exec(const std::string& sql);
   // Prepares the statement on this connection unless it is already.
   void Prepare(const PgStatement& statement);
-  // Whether the statement is prepared on this connection, for a pipeline to send its preparation
-  // ahead of it when not; a preparation sent is noted at once and forgotten again if it failed.
-  bool Prepared(const PgStatement& statement) const { return prepared_.count(statement.name) > 0; }
-  void NotePrepared(const PgStatement& statement, bool prepared);
 
   // Opens the connection again when it broke; throws StorageUnavailable when it cannot.
   void EnsureOpen();

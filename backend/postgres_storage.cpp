@@ -2,7 +2,6 @@
 #include "postgres_storage.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 
 namespace backend {
@@ -160,7 +159,7 @@ Account ReadAccount(const PgResult& r, int row) {
   return a;
 }
 
-std::optional<Account> FindOne(PgReadPipelines& reads, const PgStatement& statement,
+std::optional<Account> FindOne(PgReadBatches& reads, const PgStatement& statement,
                                const std::string& key) {
   PgResult r = reads.Read(statement, {key});
   if (r.Rows() == 0) return std::nullopt;
@@ -228,24 +227,15 @@ void CopyRows(PgConnection& c, const std::string& copySql,
   while ((r = PQgetResult(c.raw()))) PQclear(r);
 }
 
-// How many connections carry the reads' pipelines, and how deep each may grow.
-int ReadConnectionsFor(int connections) {
-  if (const char* v = std::getenv("FF_PG_READ_LINES")) return std::atoi(v);
-  return std::max(1, connections / 8);
-}
-int ReadSyncEvery() {
-  if (const char* v = std::getenv("FF_PG_READ_SYNC_EVERY")) return std::atoi(v);
-  return 1;
-}
-int ReadDepth() {
-  if (const char* v = std::getenv("FF_PG_READ_DEPTH")) return std::atoi(v);
-  return 16;
-}
+// How many read batches may be out at once: few enough that reads arriving together find every
+// batch out and share the next one, since PostgreSQL's cost is mostly per round trip; enough that
+// a batch is seldom more than a few reads long, so no read waits long behind others.
+int ReadBatchesFor(int connections) { return std::max(1, connections / 8); }
 
 }  // namespace
 
 PostgresStorage::PostgresStorage(const std::string& conninfo, int connections)
-    : pool_(conninfo, connections), reads_(pool_, ReadConnectionsFor(connections), ReadDepth(), ReadSyncEvery()) {
+    : pool_(conninfo, connections), reads_(pool_, ReadBatchesFor(connections)) {
   try {
     Migrate();
   } catch (const StorageUnavailable& e) {

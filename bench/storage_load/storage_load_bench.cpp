@@ -172,10 +172,9 @@ double CpuPerRequest(const LoadResult& r) {
 }
 
 // The single-statement reads and round trips the PostgreSQL store has sent so far.
-using SentReads = std::function<backend::PgReadPipelines::Sent()>;
+using SentReads = std::function<backend::PgReadBatches::Sent()>;
 
-// How many reads were out on a connection as each went out over a run, when the store pipelines
-// them.
+// How many reads shared a round trip to the database over a run, when the store batches them.
 class Sharing {
  public:
   explicit Sharing(const SentReads& sent) : sent_(sent) {
@@ -185,14 +184,14 @@ class Sharing {
     if (!sent_) return;
     const auto now = sent_();
     const long reads = now.reads - start_.reads;
-    const long alongside = now.alongside - start_.alongside;
-    std::printf("  %ld single-statement reads, %.2f out on their connection already as each went out\n",
-                reads, reads ? double(alongside) / reads : 0.0);
+    const long trips = now.roundTrips - start_.roundTrips;
+    std::printf("  %ld single-statement reads in %ld round trips, %.2f a round trip\n", reads,
+                trips, trips ? double(reads) / trips : 0.0);
   }
 
  private:
   const SentReads& sent_;
-  backend::PgReadPipelines::Sent start_;
+  backend::PgReadBatches::Sent start_;
 };
 
 Results Measure(const char* name, Drive& d, const CpuClock& databaseCpu,
@@ -397,7 +396,7 @@ int main(int argc, char** argv) {
         Header(d.workers());
         postgres = [&] {
           auto r = Measure("PostgreSQL", d, [&] { return pg.CpuSeconds(); },
-                           [&] { return storage.ReadPipelines().SentSoFar(); });
+                           [&] { return storage.ReadBatches().SentSoFar(); });
           r.seedSeconds = postgres.seedSeconds;
           return r;
         }();
