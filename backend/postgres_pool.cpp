@@ -52,13 +52,23 @@ std::int64_t PgResult::Int(int row, int column) const {
 
 PgConnection::PgConnection(const std::string& conninfo) : conninfo_(conninfo) { Open(); }
 
-PgConnection::~PgConnection() {
+PgConnection::~PgConnection() { Discard(); }
+
+void PgConnection::Discard() {
+  if (cancel_) PQfreeCancel(cancel_);
+  cancel_ = nullptr;
   if (conn_) PQfinish(conn_);
+  conn_ = nullptr;
+  prepared_.clear();
+}
+
+void PgConnection::CancelRunning() {
+  char why[256];
+  if (cancel_) PQcancel(cancel_, why, sizeof why);
 }
 
 void PgConnection::Open() {
-  if (conn_) PQfinish(conn_);
-  prepared_.clear();
+  Discard();
   // Our defaults come first, so that the operator's connection string overrides them; the server
   // options come last, as ours joined with the operator's.
   const std::string options = ServerOptions(conninfo_);
@@ -72,6 +82,7 @@ void PgConnection::Open() {
     throw StorageUnavailable("database: cannot connect: " + Reason(conn_, nullptr));
   // Notices (such as "relation already exists, skipping") are not the operator's concern.
   PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+  cancel_ = PQgetCancel(conn_);
 }
 
 bool PgConnection::Broken() const { return !conn_ || PQstatus(conn_) != CONNECTION_OK; }
@@ -89,27 +100,34 @@ void PgConnection::Settle() {
 }
 
 void PgConnection::Fail(PGresult* result, const std::string& what) {
+  std::rethrow_exception(Error(result, what));
+}
+
+std::exception_ptr PgConnection::Error(PGresult* result, const std::string& what) {
   const char* sqlstate = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   std::string why = what + ": " + Reason(conn_, result);
   if (sqlstate && std::strcmp(sqlstate, "23505") == 0) {
     const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
     std::string name = constraint ? constraint : "";
     PQclear(result);
-    throw PgUniqueViolation(name);
+    return std::make_exception_ptr(PgUniqueViolation(name));
   }
   const bool transient = Broken() || !result || Transient(sqlstate);
   PQclear(result);
-  if (transient) throw StorageUnavailable("database: " + why);
-  throw std::runtime_error("database: " + why);
+  if (transient) return std::make_exception_ptr(StorageUnavailable("database: " + why));
+  return std::make_exception_ptr(std::runtime_error("database: " + why));
+}
+
+void PgConnection::Prepare(const PgStatement& statement) {
+  if (prepared_.count(statement.name)) return;
+  PGresult* r = PQprepare(conn_, statement.name, statement.sql, 0, nullptr);
+  if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) Fail(r, std::string("preparing ") + statement.name);
+  PQclear(r);
+  prepared_.insert(statement.name);
 }
 
 PgResult PgConnection::Run(const PgStatement& statement, const std::vector<PgParam>& params) {
-  if (!prepared_.count(statement.name)) {
-    PGresult* r = PQprepare(conn_, statement.name, statement.sql, 0, nullptr);
-    if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) Fail(r, std::string("preparing ") + statement.name);
-    PQclear(r);
-    prepared_.insert(statement.name);
-  }
+  Prepare(statement);
   std::vector<const char*> values;
   values.reserve(params.size());
   for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -64,6 +65,8 @@ class PgConnection {
   PgResult Run(const PgStatement& statement, const std::vector<PgParam>& params = {});
   // Runs plain SQL without parameters (transaction control, the schema).
   void Exec(const std::string& sql);
+  // Prepares the statement on this connection unless it is already.
+  void Prepare(const PgStatement& statement);
 
   // Opens the connection again when it broke; throws StorageUnavailable when it cannot.
   void EnsureOpen();
@@ -72,11 +75,21 @@ class PgConnection {
   void Settle();
   PGconn* raw() { return conn_; }
   [[noreturn]] void Fail(PGresult* result, const std::string& what);
+  // The exception Fail would throw, for a failure that belongs to one of several waiting callers.
+  // Takes the result.
+  std::exception_ptr Error(PGresult* result, const std::string& what);
+  // Closes a connection left in a state nobody can trust, so that it is opened anew when next
+  // borrowed.
+  void Discard();
+  // Asks the database to stop what this connection runs now; safe from any thread while another
+  // one waits on the connection.
+  void CancelRunning();
 
  private:
   void Open();
   std::string conninfo_;
   PGconn* conn_ = nullptr;
+  PGcancel* cancel_ = nullptr;
   std::set<std::string> prepared_;
 };
 

@@ -1,6 +1,7 @@
 // The store on PostgreSQL: every query is a prepared statement, kept per pooled connection.
 #include "postgres_storage.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace backend {
@@ -158,9 +159,9 @@ Account ReadAccount(const PgResult& r, int row) {
   return a;
 }
 
-std::optional<Account> FindOne(PgConnection& c, const PgStatement& statement,
+std::optional<Account> FindOne(PgReadBatches& reads, const PgStatement& statement,
                                const std::string& key) {
-  PgResult r = c.Run(statement, {key});
+  PgResult r = reads.Read(statement, {key});
   if (r.Rows() == 0) return std::nullopt;
   return ReadAccount(r, 0);
 }
@@ -226,10 +227,15 @@ void CopyRows(PgConnection& c, const std::string& copySql,
   while ((r = PQgetResult(c.raw()))) PQclear(r);
 }
 
+// How many read batches may be out at once: few enough that reads arriving together find every
+// batch out and share the next one, since PostgreSQL's cost is mostly per round trip; enough that
+// a batch is seldom more than a few reads long, so no read waits long behind others.
+int ReadBatchesFor(int connections) { return std::max(1, connections / 8); }
+
 }  // namespace
 
 PostgresStorage::PostgresStorage(const std::string& conninfo, int connections)
-    : pool_(conninfo, connections) {
+    : pool_(conninfo, connections), reads_(pool_, ReadBatchesFor(connections)) {
   try {
     Migrate();
   } catch (const StorageUnavailable& e) {
@@ -274,20 +280,17 @@ Clash PostgresStorage::CreateAccount(const NewAccount& a, Account* created) {
 }
 
 std::optional<Account> PostgresStorage::FindByUuid(const std::string& uuid) {
-  PgPool::Lease c(pool_);
-  return FindOne(*c, kByUuid, uuid);
+  return FindOne(reads_, kByUuid, uuid);
 }
 
 std::optional<Account> PostgresStorage::FindByLogin(const std::string& usernameOrEmail) {
-  PgPool::Lease c(pool_);
-  auto found = FindOne(*c, kByUsername, usernameOrEmail);
+  auto found = FindOne(reads_, kByUsername, usernameOrEmail);
   if (found) return found;
-  return FindOne(*c, kByEmail, usernameOrEmail);
+  return FindOne(reads_, kByEmail, usernameOrEmail);
 }
 
 std::optional<Account> PostgresStorage::FindGuestByDevice(const std::string& device) {
-  PgPool::Lease c(pool_);
-  return FindOne(*c, kByDevice, device);
+  return FindOne(reads_, kByDevice, device);
 }
 
 Clash PostgresStorage::UpdateProfile(std::int64_t id, const std::string& username,
@@ -324,8 +327,7 @@ void PostgresStorage::PutToken(std::int64_t id, const std::string& device,
 }
 
 std::vector<std::string> PostgresStorage::TokenHashes(std::int64_t id) {
-  PgPool::Lease c(pool_);
-  PgResult r = c->Run(kTokenHashes, {N(id)});
+  PgResult r = reads_.Read(kTokenHashes, {N(id)});
   std::vector<std::string> hashes;
   for (int i = 0; i < r.Rows(); ++i) hashes.push_back(r.Text(i, 0));
   return hashes;
@@ -338,8 +340,7 @@ void PostgresStorage::SaveProgress(std::int64_t id, const Progress& p) {
 }
 
 std::optional<Progress> PostgresStorage::LoadProgress(std::int64_t id) {
-  PgPool::Lease c(pool_);
-  PgResult r = c->Run(kLoadProgress, {N(id)});
+  PgResult r = reads_.Read(kLoadProgress, {N(id)});
   if (r.Rows() == 0) return std::nullopt;
   Progress p;
   p.levelIndex = static_cast<int>(r.Int(0, 0));
@@ -353,8 +354,7 @@ std::optional<Progress> PostgresStorage::LoadProgress(std::int64_t id) {
 }
 
 std::vector<RankedPlayer> PostgresStorage::TopScores(int offset, int limit) {
-  PgPool::Lease c(pool_);
-  PgResult r = c->Run(kTopScores, {N(limit), N(offset)});
+  PgResult r = reads_.Read(kTopScores, {N(limit), N(offset)});
   std::vector<RankedPlayer> rows;
   rows.reserve(static_cast<size_t>(r.Rows()));
   for (int i = 0; i < r.Rows(); ++i) rows.push_back({r.Text(i, 2), r.Int(i, 0)});
@@ -389,15 +389,13 @@ std::optional<std::int64_t> PostgresStorage::TakeMailToken(MailTokenKind kind,
 std::optional<std::int64_t> PostgresStorage::PeekMailToken(MailTokenKind kind,
                                                            const std::string& tokenHash,
                                                            std::int64_t now) {
-  PgPool::Lease c(pool_);
-  PgResult r = c->Run(kPeekMailToken, {tokenHash, N(static_cast<int>(kind)), N(now)});
+  PgResult r = reads_.Read(kPeekMailToken, {tokenHash, N(static_cast<int>(kind)), N(now)});
   if (r.Rows() == 0) return std::nullopt;
   return r.Int(0, 0);
 }
 
 int PostgresStorage::CountFailures(const std::string& key, std::int64_t since) {
-  PgPool::Lease c(pool_);
-  return static_cast<int>(c->Run(kCountFailures, {key, N(since)}).Int(0, 0));
+  return static_cast<int>(reads_.Read(kCountFailures, {key, N(since)}).Int(0, 0));
 }
 
 void PostgresStorage::AddFailure(const std::string& key, std::int64_t at) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "postgres_pool.h"
+#include "postgres_read_batches.h"
 #include "storage.h"
 
 namespace backend {
@@ -50,10 +51,15 @@ class PostgresStorage final : public Storage {
 
   // How the leaderboard page is read, as the planner tells it (for tests and operators).
   std::string ExplainTopScores(int offset, int limit);
+  // The batches the single-statement reads go out in (for tests and operators).
+  PgReadBatches& ReadBatches() { return reads_; }
 
  private:
   void Migrate();
   PgPool pool_;
+  // The single-statement reads (a page, a player's progress, a sign-in's lookups) go out in
+  // batches; writes and transactions borrow a connection of their own.
+  PgReadBatches reads_;
 };
 
 }  // namespace backend

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -170,7 +171,31 @@ double CpuPerRequest(const LoadResult& r) {
   return r.CpuMicrosPerRequest(r.processCpuSeconds + r.otherCpuSeconds);
 }
 
-Results Measure(const char* name, Drive& d, const CpuClock& databaseCpu) {
+// The single-statement reads and round trips the PostgreSQL store has sent so far.
+using SentReads = std::function<backend::PgReadBatches::Sent()>;
+
+// How many reads shared a round trip to the database over a run, when the store batches them.
+class Sharing {
+ public:
+  explicit Sharing(const SentReads& sent) : sent_(sent) {
+    if (sent_) start_ = sent_();
+  }
+  void Print() const {
+    if (!sent_) return;
+    const auto now = sent_();
+    const long reads = now.reads - start_.reads;
+    const long trips = now.roundTrips - start_.roundTrips;
+    std::printf("  %ld single-statement reads in %ld round trips, %.2f a round trip\n", reads,
+                trips, trips ? double(reads) / trips : 0.0);
+  }
+
+ private:
+  const SentReads& sent_;
+  backend::PgReadBatches::Sent start_;
+};
+
+Results Measure(const char* name, Drive& d, const CpuClock& databaseCpu,
+                const SentReads& sent = {}) {
   Results r;
   RequestMaker health = [&](int c, long n) { return d.Health(c, n); };
   RequestMaker top = [&](int c, long n) { return d.Top(c, n); };
@@ -182,6 +207,7 @@ Results Measure(const char* name, Drive& d, const CpuClock& databaseCpu) {
     RunLoad(d.port(), kConnections, 3000, std::chrono::seconds(10), *m);
   const std::string prefix = std::string(name) + " ";
   // The ceiling and TopScore take turns in short rounds, as their ratio is the goal.
+  const Sharing pagesShared(sent);
   const auto paired = RunInRounds(d.port(), kConnections, 4,
                                   {{health, 75000, std::chrono::seconds(4)},
                                    {top, 50000, std::chrono::seconds(4)}},
@@ -190,6 +216,7 @@ Results Measure(const char* name, Drive& d, const CpuClock& databaseCpu) {
   PrintRow(prefix + "GET /health (HTTP ceiling)", r.health);
   r.top = paired[1];
   PrintRow(prefix + "TopScore pages 1-10", r.top);
+  pagesShared.Print();
   std::printf("  processor time per request, us:%13s %9s %9s %9s %9s\n", "", "load gen", "server",
               "database", "total");
   PrintCpuRow("  GET /health", r.health);
@@ -198,12 +225,18 @@ Results Measure(const char* name, Drive& d, const CpuClock& databaseCpu) {
   // unlike the rates, this one does not move with the machine's other load.
   std::printf("  TopScore at %.0f%% of the ceiling by processor time per request\n",
               100 * CpuPerRequest(r.health) / std::max(0.001, CpuPerRequest(r.top)));
+  const Sharing levelsShared(sent);
   r.levels = RunLoad(d.port(), kConnections, 150000, std::chrono::seconds(15), levels);
   PrintRow(prefix + "levelScores (20,000 players)", r.levels);
+  levelsShared.Print();
+  const Sharing uploadsShared(sent);
   r.upload = RunLoad(d.port(), kConnections, 60000, std::chrono::seconds(15), upload);
   PrintRow(prefix + "setScore (20,000 players)", r.upload);
+  uploadsShared.Print();
+  const Sharing mixShared(sent);
   r.mix = RunLoad(d.port(), kConnections, 100000, std::chrono::seconds(15), mix);
   PrintRow(prefix + "mix 5 TopScore:3 levelScores:2 setScore", r.mix);
+  mixShared.Print();
   return r;
 }
 
@@ -362,7 +395,8 @@ int main(int argc, char** argv) {
         Drive d(storage, *endpoints, folder, settings);
         Header(d.workers());
         postgres = [&] {
-          auto r = Measure("PostgreSQL", d, [&] { return pg.CpuSeconds(); });
+          auto r = Measure("PostgreSQL", d, [&] { return pg.CpuSeconds(); },
+                           [&] { return storage.ReadBatches().SentSoFar(); });
           r.seedSeconds = postgres.seedSeconds;
           return r;
         }();

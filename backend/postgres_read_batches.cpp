@@ -1,0 +1,295 @@
+// Batches of reads sharing a round trip to PostgreSQL, in libpq's pipeline mode.
+#include "postgres_read_batches.h"
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+
+namespace backend {
+namespace {
+
+// A batch is sent whole before its answers are read, so its queries must fit in the socket's
+// buffers while PostgreSQL writes the answers back; a few kilobytes of queries always do.
+constexpr size_t kMostPerBatch = 32;
+
+// How often shutdown asks the database again to cancel the batches still out, in case a cancel
+// arrived before its batch did.
+constexpr auto kCancelAgain = std::chrono::milliseconds(50);
+
+// A reader sleeps on its own word until a batch's sender changes it. The sender changes the word
+// and then wakes the reader by its address alone, which the kernel takes only as a key: the reader
+// may already have seen the change and left, taking its word with it. The readers leave without
+// the batches' lock, so a batch's answers do not wake a crowd onto it.
+void SleepWhile(std::atomic<int>& word, int value) {
+  static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+  while (word.load(std::memory_order_acquire) == value)
+    ::syscall(SYS_futex, reinterpret_cast<int*>(&word), FUTEX_WAIT_PRIVATE, value, nullptr,
+              nullptr, 0);
+}
+
+void Wake(std::atomic<int>& word, int value) {
+  int* const address = reinterpret_cast<int*>(&word);
+  word.store(value, std::memory_order_release);
+  ::syscall(SYS_futex, address, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
+std::exception_ptr Stopping() {
+  return std::make_exception_ptr(StorageUnavailable("database: the server is stopping"));
+}
+
+}  // namespace
+
+// A connection carrying batches, handed from each batch's reader to the next one's while reads
+// keep coming.
+struct PgReadBatches::Line {
+  std::optional<PgPool::Lease> lease;
+  bool sent = false;     // the next batch is out already, for its reader to read the answers
+  bool trusted = true;   // false once the connection lost track of where it is
+  PgConnection& connection() { return **lease; }
+};
+
+struct PgReadBatches::Pending {
+  const PgStatement* statement = nullptr;
+  const std::vector<PgParam>* params = nullptr;
+  std::optional<PgResult> result;
+  std::exception_ptr error;
+  enum State : int { waiting, answered, leading };
+  std::atomic<int> state{waiting};
+  // Given with leading: the batch to read the answers of, and the connection it is on, if any.
+  std::vector<Pending*> batch;
+  std::unique_ptr<Line> line;
+  bool Settled() const { return result.has_value() || error != nullptr; }
+};
+
+PgReadBatches::PgReadBatches(PgPool& pool, int batches)
+    : pool_(pool), batches_(std::max(1, batches)) {}
+
+PgReadBatches::~PgReadBatches() {
+  std::unique_lock lock(mutex_);
+  closing_ = true;
+  for (Pending* p : waiting_) {
+    p->error = Stopping();
+    Wake(p->state, Pending::answered);
+  }
+  waiting_.clear();
+  while (batchesOut_ > 0) {
+    for (PgConnection* c : out_) c->CancelRunning();
+    allDone_.wait_for(lock, kCancelAgain);
+  }
+}
+
+int PgReadBatches::Waiting() {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(waiting_.size());
+}
+
+PgResult PgReadBatches::Read(const PgStatement& statement, const std::vector<PgParam>& params) {
+  Pending self;
+  self.statement = &statement;
+  self.params = &params;
+  bool sendNow = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (closing_) std::rethrow_exception(Stopping());
+    if (batchesOut_ < batches_) {
+      ++batchesOut_;
+      sendNow = true;
+    } else {
+      waiting_.push_back(&self);
+    }
+  }
+  if (sendNow) {
+    Lead({&self}, self, nullptr);
+  } else {
+    SleepWhile(self.state, Pending::waiting);
+    if (self.state.load(std::memory_order_acquire) == Pending::leading)
+      Lead(std::move(self.batch), self, std::move(self.line));
+  }
+  if (self.error) std::rethrow_exception(self.error);
+  return std::move(*self.result);
+}
+
+void PgReadBatches::Lead(std::vector<Pending*> batch, Pending& self, std::unique_ptr<Line> line) {
+  // A reader told its answer may leave at once, taking its entry with it: its place in the batch
+  // is cleared then, and every pass over the batch skips the cleared places.
+  const auto failRest = [&](const std::vector<Pending*>& reads, std::exception_ptr e) {
+    for (Pending* p : reads)
+      if (p && !p->Settled()) p->error = e;
+  };
+  if (!line) {
+    line = std::make_unique<Line>();
+    try {
+      line->lease.emplace(pool_);
+      std::lock_guard lock(mutex_);
+      if (closing_) throw StorageUnavailable("database: the server is stopping");
+      out_.insert(&line->connection());
+    } catch (...) {
+      failRest(batch, std::current_exception());
+      line.reset();
+    }
+  }
+  if (line) Carry(*line, batch, self);
+
+  // The reads that queued meanwhile go out next on the same connection, sent before their first
+  // reader is woken to read the answers, so the database works while that reader wakes.
+  std::vector<Pending*> next;
+  const auto takeWaiting = [&] {
+    const auto end =
+        waiting_.begin() + static_cast<long>(std::min(waiting_.size(), kMostPerBatch));
+    next.assign(waiting_.begin(), end);
+    waiting_.erase(waiting_.begin(), end);
+  };
+  bool stopping;
+  {
+    std::lock_guard lock(mutex_);
+    stopping = closing_;
+    if (!waiting_.empty())
+      takeWaiting();
+    else if (line)
+      out_.erase(&line->connection());
+  }
+  if (next.empty()) {
+    // The connection goes back to the pool before this batch counts as ended, since shutdown
+    // closes the pool once no batch is out.
+    if (line) {
+      if (!line->trusted) line->connection().Discard();
+      line.reset();
+    }
+    std::lock_guard lock(mutex_);
+    if (!waiting_.empty())
+      takeWaiting();  // came meanwhile: their first reader borrows a connection anew
+    else if (--batchesOut_ == 0)
+      allDone_.notify_all();
+  }
+  if (!next.empty() && line && !line->trusted) {
+    {
+      std::lock_guard lock(mutex_);
+      out_.erase(&line->connection());
+    }
+    line->connection().Discard();
+    line.reset();  // the next reader borrows a connection anew
+  }
+  if (!next.empty() && line) {
+    std::vector<Pending**> slots;
+    for (Pending*& p : next) slots.push_back(&p);
+    Send(*line, slots);
+  }
+  // A read cancelled by shutdown answers as the store being unavailable, like one not yet sent.
+  if (stopping)
+    for (Pending* p : batch)
+      if (p && p->error) p->error = Stopping();
+  if (!next.empty()) {
+    Pending* first = next.front();
+    first->line = std::move(line);
+    first->batch = std::move(next);
+    Wake(first->state, Pending::leading);
+  }
+  for (Pending* p : batch)
+    if (p && p != &self) Wake(p->state, Pending::answered);
+}
+
+void PgReadBatches::Carry(Line& line, std::vector<Pending*>& batch, Pending& self) {
+  std::vector<Pending**> round, skipped;
+  for (Pending*& p : batch)
+    if (!p->Settled()) round.push_back(&p);
+  while (line.trusted && !round.empty()) {
+    if (!line.sent) Send(line, round);
+    if (!line.sent) break;  // nothing went out: the reads have their errors
+    line.sent = false;
+    skipped.clear();
+    Receive(line, round, skipped, self);
+    round.swap(skipped);
+  }
+}
+
+void PgReadBatches::Send(Line& line, const std::vector<Pending**>& round) {
+  PgConnection& c = line.connection();
+  try {
+    for (Pending** slot : round) c.Prepare(*(*slot)->statement);
+  } catch (...) {
+    const auto e = std::current_exception();
+    for (Pending** slot : round)
+      if (!(*slot)->Settled()) (*slot)->error = e;
+    line.trusted = !c.Broken();
+    return;
+  }
+  PGconn* conn = c.raw();
+  std::vector<const char*> values;
+  bool ok = PQenterPipelineMode(conn) == 1;
+  for (size_t i = 0; ok && i < round.size(); ++i) {
+    const Pending& p = **round[i];
+    values.clear();
+    for (const PgParam& param : *p.params) values.push_back(param ? param->c_str() : nullptr);
+    ok = PQsendQueryPrepared(conn, p.statement->name, static_cast<int>(values.size()),
+                             values.data(), nullptr, nullptr, 0) == 1;
+  }
+  ok = ok && PQpipelineSync(conn) == 1;
+  if (!ok) {
+    Lose(line, round, "sending a batch");
+    return;
+  }
+  line.sent = true;
+  sentReads_.fetch_add(static_cast<long>(round.size()), std::memory_order_relaxed);
+  sentRoundTrips_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void PgReadBatches::Lose(Line& line, const std::vector<Pending**>& round, const char* what) {
+  std::string why = PQerrorMessage(line.connection().raw());
+  while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+  const auto e = std::make_exception_ptr(
+      StorageUnavailable(std::string("database: ") + what + (why.empty() ? "" : ": " + why)));
+  for (Pending** slot : round)
+    if (*slot && !(*slot)->Settled()) (*slot)->error = e;
+  line.trusted = false;
+}
+
+void PgReadBatches::Receive(Line& line, std::vector<Pending**>& round,
+                            std::vector<Pending**>& skipped, Pending& self) {
+  PgConnection& c = line.connection();
+  PGconn* conn = c.raw();
+  // The connection cannot carry on: every read of the round still unanswered fails as the
+  // store being out of reach, the ones skipped for another's failure too.
+  const auto lose = [&](const char* what) {
+    Lose(line, round, what);
+    skipped.clear();
+  };
+  for (Pending** slot : round) {
+    Pending* p = *slot;
+    PGresult* r = PQgetResult(conn);
+    if (!r) return lose("reading a batch");
+    switch (PQresultStatus(r)) {
+      case PGRES_TUPLES_OK:
+      case PGRES_COMMAND_OK:
+        p->result.emplace(r);
+        // The reader goes on with its answer while the rest of the batch is read.
+        if (p != &self) {
+          *slot = nullptr;
+          Wake(p->state, Pending::answered);
+        }
+        break;
+      case PGRES_PIPELINE_ABORTED:
+        // Skipped because an earlier read of the pipeline failed: it goes out again.
+        PQclear(r);
+        skipped.push_back(slot);
+        break;
+      default:
+        p->error = c.Error(r, p->statement->name);
+        if (c.Broken()) return lose("reading a batch");
+    }
+    // Each statement's answer ends with an empty result.
+    if (PGresult* extra = PQgetResult(conn)) {
+      PQclear(extra);
+      return lose("an unexpected answer in a batch");
+    }
+  }
+  PGresult* sync = PQgetResult(conn);
+  const bool synced = sync && PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+  PQclear(sync);
+  if (!synced || PQexitPipelineMode(conn) != 1) lose("ending a batch");
+}
+
+}  // namespace backend
