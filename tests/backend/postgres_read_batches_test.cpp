@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "backend/shared_postgres.h"
-#include "support/temp_store.h"
 
 namespace backend_test {
 namespace {
@@ -71,16 +70,8 @@ struct PageReader {
   std::atomic<Outcome> outcome{Outcome::pending};
 };
 
-class PostgresReadBatches : public testing::Test {
+class PostgresReadBatches : public PostgresDatabaseTest {
  protected:
-  void SetUp() override {
-    folder_ = testing_support::MakeTempFolder();
-    database_ = PostgresDatabaseFor(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string conninfo() const { return SharedPostgres().ConnectionString(database_); }
-
   // The database's processes of the given kind: waiting for a table lock, or the store's own.
   std::set<std::string> Pids(const std::string& condition) {
     std::istringstream in(SharedPostgres().Query(
@@ -101,9 +92,6 @@ class PostgresReadBatches : public testing::Test {
     }
     return true;
   }
-
-  std::filesystem::path folder_;
-  std::string database_;
 };
 
 // Holds the accounts table against every read, so that the reads sent wait in the database and

@@ -11,7 +11,6 @@
 #include "backend/server_fixture.h"
 #include "backend/shared_postgres.h"
 #include "storage_factory.h"
-#include "support/temp_store.h"
 
 namespace backend_test {
 namespace {
@@ -19,19 +18,7 @@ namespace {
 using backend::NewAccount;
 using backend::Progress;
 
-class PostgresStore : public testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = testing_support::MakeTempFolder();
-    database_ = PostgresDatabaseFor(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string conninfo() const { return SharedPostgres().ConnectionString(database_); }
-
-  std::filesystem::path folder_;
-  std::string database_;
-};
+class PostgresStore : public PostgresDatabaseTest {};
 
 NewAccount Named(const std::string& name, const std::string& uuid) {
   return NewAccount{uuid, name, "", "", "", false, ""};
