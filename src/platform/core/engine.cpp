@@ -149,18 +149,19 @@ GameObject* Engine::FindWithTag(std::string_view tag) {
     if (lookup->structure != structureVersion_ || lookup->activity != activityVersion_) {
         lookup->structure = structureVersion_;
         lookup->activity = activityVersion_;
-        lookup->found = nullptr;
-        for (Scene* scene : {persistent_.get(), active_.get()}) {
-            if (!scene || lookup->found) continue;
-            for (const auto& object : scene->objects_) {
-                if (object->tag() == tag && object->activeInHierarchy()) {
-                    lookup->found = object.get();
-                    break;
-                }
-            }
-        }
+        lookup->found = FindRunning([](const GameObject& o, std::string_view t) { return o.tag() == t; }, tag);
     }
     return lookup->found;
+}
+
+GameObject* Engine::FindRunning(bool (*match)(const GameObject&, std::string_view), std::string_view key) const {
+    for (const Scene* scene : {persistent_.get(), active_.get()}) {
+        if (!scene) continue;
+        for (const auto& object : scene->objects_) {
+            if (object->activeInHierarchy() && match(*object, key)) return object.get();
+        }
+    }
+    return nullptr;
 }
 
 void Engine::RebuildFrameList() {

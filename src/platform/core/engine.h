@@ -105,9 +105,11 @@ public:
     unsigned long long rosterVersion() const { return rosterVersion_; }
     // An object's active flag or a component's enabled flag changed.
     void MarkActivityChanged() { ++activityVersion_; }
-    // The first object of the running scenes (the surviving one first) that is active and has
-    // the tag. What it finds is kept for each tag asked for until objects, tags, parents or
-    // active flags change: the main camera is asked for several times a frame.
+    // The first object of the running scenes (the surviving one first) that is active and
+    // matches the key.
+    GameObject* FindRunning(bool (*match)(const GameObject&, std::string_view), std::string_view key) const;
+    // FindRunning by tag. What it finds is kept for each tag asked for until objects, tags,
+    // parents or active flags change: the main camera is asked for several times a frame.
     GameObject* FindWithTag(std::string_view tag);
     void RequestDestroy(GameObject& object);
     void RequestDestroy(Component& component);

@@ -60,30 +60,15 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
 }
 
-namespace {
-
-GameObject* FindInRunningScenes(bool (*match)(const GameObject&, std::string_view),
-                                std::string_view key) {
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) return nullptr;
-    for (Scene* scene : {&engine->persistentScene(), engine->activeScene()}) {
-        if (!scene) continue;
-        for (const auto& object : scene->objects()) {
-            if (object->activeInHierarchy() && match(*object, key)) return object.get();
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     Engine* engine = Engine::TryCurrent();
     return engine ? engine->FindWithTag(tag) : nullptr;
 }
 
 GameObject* GameObject::Find(std::string_view name) {
-    return FindInRunningScenes([](const GameObject& o, std::string_view n) { return o.name() == n; }, name);
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->FindRunning([](const GameObject& o, std::string_view n) { return o.name() == n; }, name)
+                  : nullptr;
 }
 
 GameObject* CloneMap::Map(GameObject* original) const {
