@@ -229,21 +229,22 @@ void CopyKeepingHoles(const std::filesystem::path& from, const std::filesystem::
     if (in < 0) return;  // not made yet by the store
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     struct stat info {};
-    if (out >= 0 && ::fstat(in, &info) == 0) {
-        std::vector<char> buffer(1 << 16);
-        for (off_t data = ::lseek(in, 0, SEEK_DATA); data >= 0 && data < info.st_size;) {
-            const off_t hole = ::lseek(in, data, SEEK_HOLE);
-            for (off_t at = data; at < hole;) {
-                const ssize_t n = ::pread(in, buffer.data(), std::min<size_t>(buffer.size(), static_cast<size_t>(hole - at)), at);
-                if (n <= 0 || ::pwrite(out, buffer.data(), static_cast<size_t>(n), at) != n) break;
-                at += n;
-            }
-            data = ::lseek(in, hole, SEEK_DATA);
+    bool copied = out >= 0 && ::fstat(in, &info) == 0;
+    std::vector<char> buffer(1 << 16);
+    for (off_t data = copied ? ::lseek(in, 0, SEEK_DATA) : -1; data >= 0 && data < info.st_size;) {
+        const off_t hole = ::lseek(in, data, SEEK_HOLE);
+        for (off_t at = data; copied && at < hole;) {
+            const ssize_t n = ::pread(in, buffer.data(), std::min<size_t>(buffer.size(), static_cast<size_t>(hole - at)), at);
+            copied = n > 0 && ::pwrite(out, buffer.data(), static_cast<size_t>(n), at) == n;
+            at += n;
         }
-        if (::ftruncate(out, info.st_size) != 0) throw std::runtime_error("cannot copy " + from.string());
+        data = copied ? ::lseek(in, hole, SEEK_DATA) : -1;
     }
+    copied = copied && ::ftruncate(out, info.st_size) == 0;
     if (out >= 0) ::close(out);
     ::close(in);
+    // A part-copied image would be checked as if the store had left it.
+    if (!copied) throw std::runtime_error("cannot copy " + from.string() + " to " + to.string());
 }
 
 }  // namespace
