@@ -234,6 +234,7 @@ int GameServer::Bind() {
   // The library listens with a backlog of 5: a burst of players connecting at once would be
   // dropped by the kernel. Listening again on the bound socket only widens the queue.
   if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
+  service_.ListeningOn(port);
   return port;
 }
 

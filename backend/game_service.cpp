@@ -101,17 +101,21 @@ std::int64_t NowSeconds() {
 GameService::GameService(Storage& storage, Mailer& mailer, const Settings& settings,
                          const EndpointTable& endpoints)
     : storage_(storage), mailer_(mailer), settings_(settings), endpoints_(endpoints) {
-  publicUrl_ = settings.publicUrl;
+  ListeningOn(settings.port);
+  dummyHash_ = HashPassword(NewSecret(), settings.hashCost);
+}
+
+void GameService::ListeningOn(int port) {
+  publicUrl_ = settings_.publicUrl;
   if (publicUrl_.empty()) {
     // The address it listens on, as the game names its web site after the server's origin; a
     // wildcard address has no name of its own, so this machine's is used.
-    std::string host = settings.bind;
+    std::string host = settings_.bind;
     if (host == "0.0.0.0" || host == "::") host = "localhost";
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
-    publicUrl_ = "http://" + host + ":" + std::to_string(settings.port);
+    publicUrl_ = "http://" + host + ":" + std::to_string(port);
   }
   while (!publicUrl_.empty() && publicUrl_.back() == '/') publicUrl_.pop_back();
-  dummyHash_ = HashPassword(NewSecret(), settings.hashCost);
 }
 
 Json GameService::Identity(const Account& a, const std::string& token, bool withRun) const {

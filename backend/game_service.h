@@ -55,6 +55,9 @@ class GameService {
   bool ResetLinkUsable(const std::string& token);
 
   const std::string& PublicUrl() const { return publicUrl_; }
+  // The port the server came to listen on, for the links in mails and pages when no public
+  // address is set (a port of 0 in the settings is only chosen at bind); before serving.
+  void ListeningOn(int port);
 
  private:
   struct Authenticated {

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
       storage.SeedAccounts(accounts, progress);
     }
     backend::MaildirMailer mailer(folder / "mail", settings.mailFrom);
-    settings.port = 0;  // a free port; no mail is sent, so no link needs to name it
+    settings.port = 0;  // a free port, taken at bind; the links name it
     backend::GameServer server(settings, *endpoints, storage, mailer);
     const int port = server.Bind();
     std::thread serving([&] { server.Serve(); });

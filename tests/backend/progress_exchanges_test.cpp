@@ -214,6 +214,11 @@ TEST(TopScore, PagesOfTenByScoreWithStableTiesAndLinks) {
   for (size_t i = 1; i < data.size(); ++i) EXPECT_GE(third(data[i - 1]), third(data[i]));
   EXPECT_TRUE(page1.json["links"]["prev"].is_null());
   ASSERT_TRUE(page1.json["links"]["next"].is_string());
+  // The server was given port 0 and took a free one: the links name the one it took.
+  EXPECT_EQ(page1.json["links"]["next"].get<std::string>().rfind(
+                "http://127.0.0.1:" + std::to_string(server.port()) + "/", 0),
+            0u)
+      << page1.json["links"]["next"];
   EXPECT_EQ(server.PostRaw(PathOf(page1.json["links"]["next"]), "page=2",
                            "application/x-www-form-urlencoded")
                 .status,

@@ -82,8 +82,6 @@ RunningServer::RunningServer(const std::function<void(backend::Settings&)>& tune
   endpoints_ = *table;
   storage_ = std::make_unique<backend::SqliteStorage>(dataDir_ / "featherfall.db", 8);
   mailer_ = std::make_unique<backend::MaildirMailer>(dataDir_ / "mail", settings_.mailFrom);
-  // The links in mails name the port, so it is chosen before the server is made.
-  if (settings_.port == 0) settings_.port = FreePort();
   server_ = std::make_unique<backend::GameServer>(settings_, endpoints_, *storage_, *mailer_);
   port_ = server_->Bind();
   serving_ = std::thread([this] { server_->Serve(); });
