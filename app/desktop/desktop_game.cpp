@@ -50,6 +50,7 @@ DesktopGame::DesktopGame(GameSession& session, const GameOptions& options) : ses
 }
 
 DesktopGame::~DesktopGame() {
+    presenter_.Stop();
     session_.engine().RemoveExternalSystem(hook_);
     if (imguiReady_) ImGui::DestroyContext();
     audio_.Close();
@@ -75,6 +76,12 @@ bool DesktopGame::Open(std::string* error) {
     std::string soundError;
     if (!audio_.Open(&soundError)) engine::Debug::LogWarning("Playing without sound: " + soundError);
     controls_ = std::make_unique<Controls>(window_, options_.sensitivity, options_.autoplay || bench);
+    std::string presentError;
+    if (presenter_.Start(window_.handle(), window_.context(), window_.vsync(), &presentError)) {
+        if (options_.benchFrames) presenter_.ReserveIntervals(static_cast<size_t>(*options_.benchFrames));
+    } else {
+        engine::Debug::LogWarning("Presenting on the frame's thread: " + presentError);
+    }
     session_.engine().AddExternalSystem(hook_);
     return true;
 }
@@ -174,7 +181,7 @@ int DesktopGame::Run() {
             FinishExchangesInFlight();
         }
         engine.Step(step > 0.0 ? step : 1.0 / 60.0);
-        window_.SwapBuffers();
+        PresentFrame(frameStart);
         ++frames;
         if (frames > 1) stats_.Add(Now() - frameStart);
 
@@ -202,20 +209,48 @@ int DesktopGame::Run() {
         std::fprintf(stderr, "featherfall: no screenshot: %s\n", captureError_.c_str());
         return GameSession::kExitCannotStart;
     }
+    // What a player sees is the pace of the presents; with a present thread, that is not when
+    // the frame's thread let go of a frame.
+    presenter_.WaitAllBack();
+    const FrameStats& shown = presenter_.running() ? presenter_.presentIntervals() : stats_;
     if (options_.benchFrames) {
         const LevelChoice level = options_.level.value_or(LevelChoice{});
         std::printf("bench %dx%d on %s, level %d:%d: %s, %zu objects and %zu birds drawn in the last frame with %zu world draw calls\n",
                     window_.drawableWidth(), window_.drawableHeight(),
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)), level.group, level.level,
-                    stats_.Summary().c_str(), world_.drawnObjects(), world_.drawnBirds(), world_.drawCalls());
+                    shown.Summary().c_str(), world_.drawnObjects(), world_.drawnBirds(), world_.drawCalls());
     }
     return 0;
+}
+
+void DesktopGame::BindFrameTarget(int width, int height) {
+    if (!presenter_.running()) return;
+    if (offscreen_.width() != width || offscreen_.height() != height) {
+        presenter_.WaitAllBack();
+        if (!offscreen_.Make(width, height)) {
+            presenter_.Stop();
+            engine::Debug::LogWarning("Presenting on the frame's thread: the graphics driver cannot draw into an offscreen framebuffer");
+            return;
+        }
+    }
+    drawing_ = presenter_.Acquire();
+    offscreen_.Bind(drawing_);
+}
+
+void DesktopGame::PresentFrame(double frameStart) {
+    if (drawing_ >= 0) {
+        presenter_.Hand(drawing_, offscreen_.texture(drawing_), offscreen_.width(), offscreen_.height(), frameStart);
+        drawing_ = -1;
+    } else if (!presenter_.running()) {
+        window_.SwapBuffers();
+    }
 }
 
 void DesktopGame::Render() {
     const int width = window_.drawableWidth();
     const int height = window_.drawableHeight();
     engine::Engine& engine = session_.engine();
+    BindFrameTarget(width, height);
     glViewport(0, 0, width, height);
     const engine::Camera* camera = engine::Camera::main();
     glClearColor(0.09f, 0.11f, 0.15f, 1.0f);

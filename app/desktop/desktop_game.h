@@ -11,6 +11,8 @@
 #include "desktop/controls.h"
 #include "desktop/frame_stats.h"
 #include "desktop/imgui_gl3.h"
+#include "desktop/offscreen_frames.h"
+#include "desktop/present_thread.h"
 #include "desktop/ui_pass.h"
 #include "desktop/window.h"
 #include "desktop/world_pass.h"
@@ -42,6 +44,11 @@ private:
 
     bool EnterStartLevel(std::string* error);
     void Render();
+    // Draws the coming frame into a free offscreen framebuffer when frames are presented on
+    // their own thread (remade first at a new size), into the window's otherwise.
+    void BindFrameTarget(int width, int height);
+    // Shows the frame just drawn: handed to the present thread, or swapped here.
+    void PresentFrame(double frameStart);
     // The banner and a playing rewarded video, over the scene's UI.
     void DrawAdvertisements(ImDrawList& list, ImVec2 mouse);
     void WaitForNextFrame(double frameStart);
@@ -58,6 +65,10 @@ private:
     AudioOut audio_;
     std::unique_ptr<Controls> controls_;
     FrameStats stats_;
+    // Declared after the window, so they go before its GL context does.
+    OffscreenFrames offscreen_;
+    PresentThread presenter_;
+    int drawing_ = -1;  // the offscreen framebuffer this frame is drawn into
     RenderHook hook_;
     bool imguiReady_ = false;
     bool capture_ = false;  // read the picture back at the end of this frame
