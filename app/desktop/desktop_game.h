@@ -11,7 +11,6 @@
 #include "desktop/controls.h"
 #include "desktop/frame_stats.h"
 #include "desktop/imgui_gl3.h"
-#include "desktop/offscreen_frames.h"
 #include "desktop/present_thread.h"
 #include "desktop/ui_pass.h"
 #include "desktop/window.h"
@@ -44,9 +43,6 @@ private:
 
     bool EnterStartLevel(std::string* error);
     void Render();
-    // Draws the coming frame into a free offscreen framebuffer when frames are presented on
-    // their own thread (remade first at a new size), into the window's otherwise.
-    void BindFrameTarget(int width, int height);
     // Shows the frame just drawn: handed to the present thread, or swapped here.
     void PresentFrame(double frameStart);
     // The banner and a playing rewarded video, over the scene's UI.
@@ -65,10 +61,10 @@ private:
     AudioOut audio_;
     std::unique_ptr<Controls> controls_;
     FrameStats stats_;
-    // Declared after the window, so they go before its GL context does.
-    OffscreenFrames offscreen_;
+    // Declared after the window, so it stops before the window's GL context goes.
     PresentThread presenter_;
-    int drawing_ = -1;  // the offscreen framebuffer this frame is drawn into
+    int presentedWidth_ = 0;
+    int presentedHeight_ = 0;
     RenderHook hook_;
     bool imguiReady_ = false;
     bool capture_ = false;  // read the picture back at the end of this frame

@@ -2,10 +2,9 @@
 #include "desktop/present_thread.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
-
-#include "platform/core/log.h"
 
 namespace desktop {
 namespace {
@@ -14,14 +13,16 @@ double Now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// Waits for a fence however long the driver takes, in slices so a lost driver does not hang
-// the wait in one call the thread cannot leave.
-void WaitFor(GLsync fence, GLbitfield flags) {
+// Waits for a fence however long the driver takes.
+void WaitFor(GLsync fence) {
     constexpr GLuint64 kSlice = 100'000'000;  // ns
-    while (glClientWaitSync(fence, flags, kSlice) == GL_TIMEOUT_EXPIRED) flags = 0;
+    while (glClientWaitSync(fence, 0, kSlice) == GL_TIMEOUT_EXPIRED) {
+    }
 }
 
 }  // namespace
+
+bool PresentThread::SuitsRenderer(const std::string& renderer) { return renderer.rfind("llvmpipe", 0) == 0; }
 
 PresentThread::~PresentThread() { Stop(); }
 
@@ -74,27 +75,22 @@ void PresentThread::Stop() {
     }
 }
 
-int PresentThread::Acquire() {
+void PresentThread::WaitPresented() {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return std::find(std::begin(out_), std::end(out_), false) != std::end(out_); });
-    const int index = static_cast<int>(std::find(std::begin(out_), std::end(out_), false) - std::begin(out_));
-    return index;
+    changed_.wait(lock, [this] { return !out_; });
 }
 
-void PresentThread::Hand(int index, GLuint texture, int width, int height, double made) {
+void PresentThread::Hand(double made) {
+    WaitPresented();
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        out_[index] = true;
-        handed_.push_back(Handed{index, texture, width, height, fence, made});
+        handed_ = fence;
+        handedMade_ = made;
+        out_ = true;
     }
     changed_.notify_all();
-}
-
-void PresentThread::WaitAllBack() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return std::find(std::begin(out_), std::end(out_), true) == std::end(out_); });
 }
 
 void PresentThread::Loop() {
@@ -111,7 +107,6 @@ void PresentThread::Loop() {
     } else {
         SDL_GL_SetSwapInterval(0);
     }
-    glGenFramebuffers(1, &readFramebuffer_);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         started_ = 1;
@@ -119,47 +114,34 @@ void PresentThread::Loop() {
     changed_.notify_all();
 
     for (;;) {
-        Handed frame;
+        GLsync fence = nullptr;
+        double made = 0.0;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || !handed_.empty(); });
-            // Stopping still presents what was handed, so nobody is left waiting for a frame.
-            if (handed_.empty()) break;
-            frame = handed_.front();
-            handed_.pop_front();
+            changed_.wait(lock, [this] { return stopping_ || handed_ != nullptr; });
+            // Stopping still shows what was handed, so nobody is left waiting for a swap.
+            if (!handed_) break;
+            fence = handed_;
+            made = handedMade_;
+            handed_ = nullptr;
         }
-        Present(frame);
+        Present(fence, made);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            out_[frame.index] = false;
+            out_ = false;
         }
         changed_.notify_all();
     }
-    glDeleteFramebuffers(1, &readFramebuffer_);
-    readFramebuffer_ = 0;
     SDL_GL_MakeCurrent(window_, nullptr);
 }
 
-void PresentThread::Present(const Handed& frame) {
-    // The frame's context flushed its commands before the fence; waiting here on the processor
-    // (rather than in the GL stream) also holds for drivers whose contexts share no queue.
-    WaitFor(frame.fence, 0);
-    glDeleteSync(frame.fence);
-    // Attached again every time: the pair may have been remade, and a texture name be reused.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame.texture, 0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDrawBuffer(GL_BACK);
-    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    // Let go of the texture before the frame's thread draws into it again.
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    GLsync copied = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+void PresentThread::Present(GLsync fence, double made) {
+    // The frame's context flushed its commands before the fence.
+    WaitFor(fence);
+    glDeleteSync(fence);
     SDL_GL_SwapWindow(window_);
-    WaitFor(copied, GL_SYNC_FLUSH_COMMANDS_BIT);
-    glDeleteSync(copied);
     const double now = Now();
-    if (lastPresent_ >= 0.0) intervals_.Add(now - std::max(lastPresent_, frame.made));
+    if (lastPresent_ >= 0.0) intervals_.Add(now - std::max(lastPresent_, made));
     lastPresent_ = now;
 }
 

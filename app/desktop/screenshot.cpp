@@ -13,10 +13,7 @@ namespace desktop {
 std::vector<std::uint8_t> ReadFramebuffer(int width, int height) {
     std::vector<std::uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // The window's back buffer, or the offscreen framebuffer the frame was drawn into.
-    GLint bound = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
-    glReadBuffer(bound == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<std::uint8_t> rgba(bottomUp.size());
     const size_t row = static_cast<size_t>(width) * 4;
