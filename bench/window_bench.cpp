@@ -5,6 +5,10 @@
 // median within 2 times the loop's, and its slowest 1% within 2 times its own median. On a
 // shared machine one pair says little, so three pairs run one after the other; the figures are
 // those of the pair with the middle ratio, beside the lowest and highest ratio.
+// The game swaps on a thread of its own while its next frame is put together, so its frame
+// time is the time between successive swaps (from the frame's start when that came later),
+// which is the pace a player sees; the loop's is from its frame's start to its swap, which for
+// a loop that does nothing else is the same thing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

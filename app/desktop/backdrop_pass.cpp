@@ -161,7 +161,7 @@ BackdropPass::~BackdropPass() {
     if (texture_) glDeleteTextures(1, &texture_);
     if (hillsVbo_) glDeleteBuffers(1, &hillsVbo_);
     if (hillsVao_) glDeleteVertexArrays(1, &hillsVao_);
-    if (gridTexture_) glDeleteTextures(1, &gridTexture_);
+    if (gridTextures_[0]) glDeleteTextures(2, gridTextures_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (piecesVbo_) glDeleteBuffers(1, &piecesVbo_);
     if (piecesVao_) glDeleteVertexArrays(1, &piecesVao_);
@@ -219,7 +219,7 @@ bool BackdropPass::Init(std::string* error) {
         panorama_[i] = glm::vec3(pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2]) / 255.0f;
     }
 
-    gridTexture_ = NewSmoothTexture();
+    for (GLuint& texture : gridTextures_) texture = NewSmoothTexture();
 
     HillMesh mesh = BuildHills(kHillsRadius);
     const std::vector<BackdropVertex>& hills = mesh.vertices;
@@ -266,8 +266,10 @@ void BackdropPass::ColorGrid(const glm::mat4& viewProjection, int viewportWidth,
         gridColumns_ = columns;
         gridRows_ = rows;
         gridColors_.assign(static_cast<size_t>((columns + 1) * (rows + 1)) * 4, 255);
-        glBindTexture(GL_TEXTURE_2D, gridTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, columns + 1, rows + 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        for (GLuint texture : gridTextures_) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, columns + 1, rows + 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        }
     }
     // Each corner looks along the ray through it.
     const glm::mat4 toWorld = glm::inverse(viewProjection);
@@ -343,7 +345,8 @@ void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gridTexture_);
+    gridTurn_ = 1 - gridTurn_;
+    glBindTexture(GL_TEXTURE_2D, gridTextures_[gridTurn_]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gridColumns_ + 1, gridRows_ + 1, GL_RGBA, GL_UNSIGNED_BYTE, gridColors_.data());
     // A covered part takes the view in four rectangles round it, meeting on shared edges.

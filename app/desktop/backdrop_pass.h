@@ -79,7 +79,10 @@ private:
     bool horizonInView_ = false;
     int gridColumns_ = 0;
     int gridRows_ = 0;
-    GLuint gridTexture_ = 0;
+    // Two textures, taken in turn, so one frame's colours are uploaded while the frame before,
+    // which reads the other, may still be drawn.
+    GLuint gridTextures_[2] = {};
+    int gridTurn_ = 0;
 
     GLuint hillsVao_ = 0;
     GLuint hillsVbo_ = 0;

@@ -50,6 +50,7 @@ DesktopGame::DesktopGame(GameSession& session, const GameOptions& options) : ses
 }
 
 DesktopGame::~DesktopGame() {
+    presenter_.Stop();
     session_.engine().RemoveExternalSystem(hook_);
     if (imguiReady_) ImGui::DestroyContext();
     audio_.Close();
@@ -75,6 +76,15 @@ bool DesktopGame::Open(std::string* error) {
     std::string soundError;
     if (!audio_.Open(&soundError)) engine::Debug::LogWarning("Playing without sound: " + soundError);
     controls_ = std::make_unique<Controls>(window_, options_.sensitivity, options_.autoplay || bench);
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string presentError;
+    if (!PresentThread::SuitsRenderer(renderer)) {
+        engine::Debug::Log("Presenting on the frame's thread: " + renderer + " draws as it is given commands");
+    } else if (!presenter_.Start(window_.handle(), window_.context(), window_.vsync(), &presentError)) {
+        engine::Debug::LogWarning("Presenting on the frame's thread: " + presentError);
+    } else if (bench) {
+        presenter_.ReserveIntervals(static_cast<size_t>(*options_.benchFrames));
+    }
     session_.engine().AddExternalSystem(hook_);
     return true;
 }
@@ -174,7 +184,7 @@ int DesktopGame::Run() {
             FinishExchangesInFlight();
         }
         engine.Step(step > 0.0 ? step : 1.0 / 60.0);
-        window_.SwapBuffers();
+        PresentFrame(frameStart);
         ++frames;
         if (frames > 1) stats_.Add(Now() - frameStart);
 
@@ -202,20 +212,41 @@ int DesktopGame::Run() {
         std::fprintf(stderr, "featherfall: no screenshot: %s\n", captureError_.c_str());
         return GameSession::kExitCannotStart;
     }
+    // What a player sees is the pace of the swaps; with the present thread, that is not when
+    // the frame's thread let go of a frame.
+    if (presenter_.running()) presenter_.WaitPresented();
+    const FrameStats& shown = presenter_.running() ? presenter_.presentIntervals() : stats_;
     if (options_.benchFrames) {
         const LevelChoice level = options_.level.value_or(LevelChoice{});
         std::printf("bench %dx%d on %s, level %d:%d: %s, %zu objects and %zu birds drawn in the last frame with %zu world draw calls\n",
                     window_.drawableWidth(), window_.drawableHeight(),
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)), level.group, level.level,
-                    stats_.Summary().c_str(), world_.drawnObjects(), world_.drawnBirds(), world_.drawCalls());
+                    shown.Summary().c_str(), world_.drawnObjects(), world_.drawnBirds(), world_.drawCalls());
     }
     return 0;
+}
+
+void DesktopGame::PresentFrame(double frameStart) {
+    if (presenter_.running()) {
+        presenter_.Hand(frameStart);
+    } else {
+        window_.SwapBuffers();
+    }
 }
 
 void DesktopGame::Render() {
     const int width = window_.drawableWidth();
     const int height = window_.drawableHeight();
     engine::Engine& engine = session_.engine();
+    // The frame's commands go to the back buffer while the last frame may still be swapped
+    // from it; they are flushed only once it has been (PresentThread). A new size makes the
+    // renderer put new buffers in place, so that waits for the swap first.
+    const bool swapElsewhere = presenter_.running();
+    if (swapElsewhere && (width != presentedWidth_ || height != presentedHeight_)) {
+        presenter_.WaitPresented();
+        presentedWidth_ = width;
+        presentedHeight_ = height;
+    }
     glViewport(0, 0, width, height);
     const engine::Camera* camera = engine::Camera::main();
     glClearColor(0.09f, 0.11f, 0.15f, 1.0f);
@@ -233,6 +264,9 @@ void DesktopGame::Render() {
         glViewport(static_cast<GLint>(view.x), static_cast<GLint>(view.y), static_cast<GLsizei>(view.width),
                    static_cast<GLsizei>(view.height));
         if (picture) {
+            // A new picture's upload waits for the frame before, which reads the same texture, and
+            // flushes what this frame has so far.
+            if (swapElsewhere) presenter_.WaitPresented();
             backdrop_.DrawPicture(*picture, static_cast<int>(view.width), static_cast<int>(view.height));
         } else {
             // What the UI's topmost opaque panel will cover, across the view from -1 to 1.
@@ -248,8 +282,9 @@ void DesktopGame::Render() {
         }
         // The backdrop fills every pixel, the frame's largest piece of work for a software
         // renderer: handed over now, it is drawn while the world and the UI are being put
-        // together instead of after them.
-        glFlush();
+        // together instead of after them. With the present thread, the whole frame is drawn
+        // while the next one is put together instead.
+        if (!swapElsewhere) glFlush();
         world_.Draw(*camera, static_cast<int>(view.width), static_cast<int>(view.height));
         glViewport(0, 0, width, height);
         // Camera pixels count from the bottom; the UI's from the top.
@@ -273,6 +308,8 @@ void DesktopGame::Render() {
     audio_.Pump();
 
     if (capture_ && !captured_) {
+        // Reading the picture flushes the frame.
+        if (swapElsewhere) presenter_.WaitPresented();
         captured_ = WriteScreenshot(&captureError_);
         if (captured_) {
             // Where the picture's parts are, for whoever checks it.

@@ -11,6 +11,7 @@
 #include "desktop/controls.h"
 #include "desktop/frame_stats.h"
 #include "desktop/imgui_gl3.h"
+#include "desktop/present_thread.h"
 #include "desktop/ui_pass.h"
 #include "desktop/window.h"
 #include "desktop/world_pass.h"
@@ -42,6 +43,8 @@ private:
 
     bool EnterStartLevel(std::string* error);
     void Render();
+    // Shows the frame just drawn: handed to the present thread, or swapped here.
+    void PresentFrame(double frameStart);
     // The banner and a playing rewarded video, over the scene's UI.
     void DrawAdvertisements(ImDrawList& list, ImVec2 mouse);
     void WaitForNextFrame(double frameStart);
@@ -58,6 +61,10 @@ private:
     AudioOut audio_;
     std::unique_ptr<Controls> controls_;
     FrameStats stats_;
+    // Declared after the window, so it stops before the window's GL context goes.
+    PresentThread presenter_;
+    int presentedWidth_ = 0;
+    int presentedHeight_ = 0;
     RenderHook hook_;
     bool imguiReady_ = false;
     bool capture_ = false;  // read the picture back at the end of this frame

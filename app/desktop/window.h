@@ -28,6 +28,7 @@ public:
     float pixelScale() const;
     bool vsync() const { return vsync_; }
     SDL_Window* handle() const { return window_; }
+    void* context() const { return context_; }
 
 private:
     SDL_Window* window_ = nullptr;
