@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "birds/birds_content.h"
 #include "level/level_catalog.h"
@@ -20,10 +21,20 @@ namespace {
 // Far above any message of the loaders with an 80-character excerpt and the file's name.
 constexpr std::size_t kLongestMessage = 1024;
 
-const std::filesystem::path& InputFile() {
-    static const std::filesystem::path file =
+// The loaders read files, so each input is written to one of this process's own, removed when
+// the run ends (a crash leaves it, beside the fuzzer's own copy of the input).
+struct InputPath {
+    std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("featherfall-fuzz-" + std::to_string(::getpid()) + ".json");
-    return file;
+    ~InputPath() {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+    }
+};
+
+const std::filesystem::path& InputFile() {
+    static const InputPath path;
+    return path.file;
 }
 
 void CheckMessage(bool loaded, const std::string& error) {
