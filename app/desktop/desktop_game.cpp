@@ -31,10 +31,6 @@
 namespace desktop {
 namespace {
 
-double Now() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
 // A frame that took longer than this (a stall, a dragged window) still moves the game by no
 // more than this, so nothing jumps.
 constexpr double kLongestStep = 0.1;
@@ -83,7 +79,7 @@ bool DesktopGame::Open(std::string* error) {
     } else if (!presenter_.Start(window_.handle(), window_.context(), window_.vsync(), &presentError)) {
         engine::Debug::LogWarning("Presenting on the frame's thread: " + presentError);
     } else if (bench) {
-        presenter_.ReserveIntervals(static_cast<size_t>(*options_.benchFrames));
+        presenter_.RecordIntervals(static_cast<size_t>(*options_.benchFrames));
     }
     session_.engine().AddExternalSystem(hook_);
     return true;
@@ -141,7 +137,8 @@ void DesktopGame::FinishExchangesInFlight() {
 int DesktopGame::Run() {
     engine::Engine& engine = session_.engine();
     const std::optional<unsigned long long> frameLimit = options_.benchFrames ? options_.benchFrames : options_.frames;
-    if (frameLimit) stats_.Reserve(static_cast<size_t>(*frameLimit));
+    // Frame times are kept only for a benchmark's figures: a long game would hold every frame's.
+    if (options_.benchFrames) stats_.Reserve(static_cast<size_t>(*options_.benchFrames));
     if (options_.autoplay || options_.benchFrames) PlayerBot::Attach(engine, options_.skill);
 
     double last = Now();
@@ -186,7 +183,7 @@ int DesktopGame::Run() {
         engine.Step(step > 0.0 ? step : 1.0 / 60.0);
         PresentFrame(frameStart);
         ++frames;
-        if (frames > 1) stats_.Add(Now() - frameStart);
+        if (options_.benchFrames && frames > 1) stats_.Add(Now() - frameStart);
 
         // The menu's first frame has counted the run; a chosen level starts now.
         if (!levelEntered) {

@@ -6,7 +6,13 @@
 #include <cstdio>
 #include <numeric>
 
+#include <SDL.h>
+
 namespace desktop {
+
+double Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 double FrameStats::Quantile(double q) const {
     if (times_.empty()) return 0.0;

@@ -6,6 +6,9 @@
 
 namespace desktop {
 
+// Seconds on the machine's steady high-resolution clock, for frame times on any thread.
+double Now();
+
 class FrameStats {
 public:
     void Reserve(size_t frames) { times_.reserve(frames); }

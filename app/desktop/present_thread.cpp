@@ -9,10 +9,6 @@
 namespace desktop {
 namespace {
 
-double Now() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
 // Waits for a fence however long the driver takes.
 void WaitFor(GLsync fence) {
     constexpr GLuint64 kSlice = 100'000'000;  // ns
@@ -141,7 +137,7 @@ void PresentThread::Present(GLsync fence, double made) {
     glDeleteSync(fence);
     SDL_GL_SwapWindow(window_);
     const double now = Now();
-    if (lastPresent_ >= 0.0) intervals_.Add(now - std::max(lastPresent_, made));
+    if (recording_ && lastPresent_ >= 0.0) intervals_.Add(now - std::max(lastPresent_, made));
     lastPresent_ = now;
 }
 

@@ -51,9 +51,13 @@ public:
     void Hand(double made);
 
     // Time between successive swaps, or from the making of a frame when that began after the
-    // swap before it (the first swap counts none). Read after WaitPresented.
+    // swap before it (the first swap counts none), kept once asked for (a benchmark's figures).
+    // Read after WaitPresented.
     const FrameStats& presentIntervals() const { return intervals_; }
-    void ReserveIntervals(size_t frames) { intervals_.Reserve(frames); }
+    void RecordIntervals(size_t frames) {
+        intervals_.Reserve(frames);
+        recording_ = true;
+    }
 
 private:
     void Loop();
@@ -72,6 +76,7 @@ private:
     int started_ = 0;             // 1 running, -1 could not make its context current
     std::string startError_;
     FrameStats intervals_;
+    bool recording_ = false;
     double lastPresent_ = -1.0;
 };
 
