@@ -2,6 +2,7 @@
 #include "desktop/shape_painter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "desktop/imgui_gl3.h"
@@ -150,8 +151,8 @@ void FillRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float 
     WriteWhole(list, BoxShape(min, max, Rounding(rounding, size, corners), 0.0f, corners, color));
 }
 
-void FillRoundRectAround(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding, ImVec2 hiddenMin,
-                         ImVec2 hiddenMax) {
+void FillRoundRectUnder(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding, ImVec2 coverMin,
+                        ImVec2 coverMax, float coverRounding) {
     if (!Visible(color) || !FillsAsShape(list) || rounding < 0.5f) {
         FillRoundRect(list, min, max, color, rounding);
         return;
@@ -159,24 +160,43 @@ void FillRoundRectAround(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, 
     const ImVec2 size(max.x - min.x, max.y - min.y);
     const Shape shape = BoxShape(min, max, Rounding(rounding, size, ImDrawFlags_RoundCornersAll), 0.0f,
                                  ImDrawFlags_RoundCornersAll, color);
-    // The whole quad, and the hidden part in the same coordinates, clipped to it.
+    // The whole quad, in coordinates round the shape's centre.
     const float x0 = -(shape.half.x + Reach(shape));
     const float y0 = -(shape.half.y + Reach(shape));
     const float x1 = -x0;
     const float y1 = -y0;
-    const float hx0 = std::clamp(hiddenMin.x - shape.center.x, x0, x1);
-    const float hy0 = std::clamp(hiddenMin.y - shape.center.y, y0, y1);
-    const float hx1 = std::clamp(hiddenMax.x - shape.center.x, x0, x1);
-    const float hy1 = std::clamp(hiddenMax.y - shape.center.y, y0, y1);
-    if (hx1 <= hx0 || hy1 <= hy0) {
-        WriteWhole(list, shape);
-        return;
+    // Where only the cover shows: a cross of its straight sides' bands, a pixel in from its edge.
+    const float r = std::max(coverRounding, 0.0f) + 1.0f;
+    const ImVec2 c(shape.center);
+    const float across[4] = {coverMin.x + 1.0f - c.x, coverMax.x - 1.0f - c.x, coverMin.y + r - c.y, coverMax.y - r - c.y};
+    const float down[4] = {coverMin.x + r - c.x, coverMax.x - r - c.x, coverMin.y + 1.0f - c.y, coverMax.y - 1.0f - c.y};
+    const auto hidden = [&](float x, float y) {
+        return (x > across[0] && x < across[1] && y > across[2] && y < across[3]) ||
+               (x > down[0] && x < down[1] && y > down[2] && y < down[3]);
+    };
+    // The quad cut along every side of the cross into cells, each wholly hidden or not; the
+    // cells of a row that are not, side by side, make one piece. The pieces meet on shared edges.
+    float xs[6] = {x0, across[0], down[0], down[1], across[1], x1};
+    float ys[6] = {y0, down[2], across[2], across[3], down[3], y1};
+    for (float& x : xs) x = std::clamp(x, x0, x1);
+    for (float& y : ys) y = std::clamp(y, y0, y1);
+    std::sort(std::begin(xs), std::end(xs));
+    std::sort(std::begin(ys), std::end(ys));
+    for (int row = 0; row < 5; ++row) {
+        if (ys[row + 1] <= ys[row]) continue;
+        const float my = (ys[row] + ys[row + 1]) * 0.5f;
+        int from = -1;
+        for (int column = 0; column <= 5; ++column) {
+            const bool shown = column < 5 && xs[column + 1] > xs[column] && !hidden((xs[column] + xs[column + 1]) * 0.5f, my);
+            const bool empty = column < 5 && xs[column + 1] <= xs[column];
+            if (empty) continue;
+            if (shown && from < 0) from = column;
+            if (!shown && from >= 0) {
+                WriteBox(list, shape, xs[from], ys[row], xs[column], ys[row + 1]);
+                from = -1;
+            }
+        }
     }
-    // Above, below, left and right of the hidden part.
-    if (hy0 > y0) WriteBox(list, shape, x0, y0, x1, hy0);
-    if (y1 > hy1) WriteBox(list, shape, x0, hy1, x1, y1);
-    if (hx0 > x0) WriteBox(list, shape, x0, hy0, hx0, hy1);
-    if (x1 > hx1) WriteBox(list, shape, hx1, hy0, x1, hy1);
 }
 
 void StrokeRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding, ImDrawFlags flags,

@@ -21,10 +21,11 @@ constexpr float kShapeUvOffset = -16384.0f;
 // As ImDrawList::AddRectFilled.
 void FillRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding = 0.0f,
                    ImDrawFlags flags = 0);
-// As FillRoundRect, for an area whose middle [hiddenMin, hiddenMax] is sure to be covered by
-// something opaque drawn next (a panel over its shadow): that part is left out.
-void FillRoundRectAround(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding, ImVec2 hiddenMin,
-                         ImVec2 hiddenMax);
+// As FillRoundRect, for an area partly under an opaque rounded area [coverMin, coverMax] drawn
+// next (a panel over its shadow): what lies more than a pixel in from that area's edge, where
+// only the cover shows, is left out.
+void FillRoundRectUnder(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding, ImVec2 coverMin,
+                        ImVec2 coverMax, float coverRounding);
 // As ImDrawList::AddRect.
 void StrokeRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding,
                      ImDrawFlags flags, float thickness);

@@ -77,17 +77,22 @@ void RoundedPanel(ImDrawList& list, ImVec2 min, ImVec2 max, ImVec4 top, ImVec4 b
     const ImVec2 shadowMin(min.x + 3, min.y + 5);
     const ImVec2 shadowMax(max.x + 3, max.y + 5);
     const ImU32 shadow = Col(Rgb(0x000000, 0.25f), tint);
-    if (((body >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF) {
-        FillRoundRectAround(list, shadowMin, shadowMax, shadow, r, ImVec2(min.x + r + 1, min.y + r + 1),
-                            ImVec2(max.x - r - 1, max.y - r - 1));
+    const auto opaque = [](ImU32 color) { return ((color >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF; };
+    if (opaque(body)) {
+        FillRoundRectUnder(list, shadowMin, shadowMax, shadow, r, min, max, r);
     } else {
         FillRoundRect(list, shadowMin, shadowMax, shadow, r);
     }
-    FillRoundRect(list, min, max, body, r);
-    if (top.x != bottom.x || top.y != bottom.y || top.z != bottom.z) {
-        const ImVec2 mid(max.x, min.y + (max.y - min.y) * 0.5f);
-        FillRoundRect(list, min, mid, Col(top, tint, shade), r, ImDrawFlags_RoundCornersTop);
+    const bool twoTone = top.x != bottom.x || top.y != bottom.y || top.z != bottom.z;
+    const ImU32 upper = Col(top, tint, shade);
+    const ImVec2 mid(max.x, min.y + (max.y - min.y) * 0.5f);
+    if (twoTone && opaque(upper) && opaque(body)) {
+        // Under the opaque upper half only the body's rim shows.
+        FillRoundRectUnder(list, min, max, body, r, min, mid, r);
+    } else {
+        FillRoundRect(list, min, max, body, r);
     }
+    if (twoTone) FillRoundRect(list, min, mid, upper, r, ImDrawFlags_RoundCornersTop);
     StrokeRoundRect(list, min, max, Col(border, tint), r, 0, borderWidth);
 }
 
@@ -280,6 +285,14 @@ bool OpaqueCovers(std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, Im
     *coveredMin = ImVec2(min.x + inset, min.y + inset);
     *coveredMax = ImVec2(max.x - inset, max.y - inset);
     return coveredMax->x > coveredMin->x && coveredMax->y > coveredMin->y;
+}
+
+bool PaintsWithin(ImVec2 min, ImVec2 max, ImVec2 coveredMin, ImVec2 coveredMax) {
+    // A panel's shadow falls 5 pixels down, a pressed button sinks by 4% of its height, and an
+    // outline or a frame reaches a few pixels out; the edges' smoothing adds one.
+    const float reach = 8.0f + 0.05f * (max.y - min.y);
+    return min.x - reach >= coveredMin.x && min.y - reach >= coveredMin.y && max.x + reach <= coveredMax.x &&
+           max.y + reach <= coveredMax.y;
 }
 
 void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, const SpriteState& state) {

@@ -29,6 +29,10 @@ void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max
 // what is drawn before it there does not show.
 bool OpaqueCovers(std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, ImVec2* coveredMin, ImVec2* coveredMax);
 
+// Whether a sprite over [min, max] paints nothing outside [coveredMin, coveredMax]: its shadow,
+// outline and pressed offset included.
+bool PaintsWithin(ImVec2 min, ImVec2 max, ImVec2 coveredMin, ImVec2 coveredMax);
+
 // The mark at the centre of the view where the firearms aim.
 void PaintCrosshair(ImDrawList& list, ImVec2 center, float size);
 

@@ -151,6 +151,9 @@ void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale,
         if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
             SpriteState shown = state;
             if (imageOrder_++ < coveredBefore_) {
+                // Wholly under the panel drawn later (a box that a larger frame replaces): none of
+                // it would show.
+                if (PaintsWithin(ImVec2(area.x, area.y), ImVec2(area.xMax(), area.yMax()), coveredMin_, coveredMax_)) continue;
                 shown.coveredMin = coveredMin_;
                 shown.coveredMax = coveredMax_;
             }
