@@ -112,10 +112,11 @@ const char* kGridFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform sampler2D uGrid;
 uniform vec2 uCells;
+uniform float uShade;
 out vec4 outColor;
 void main() {
     vec2 corner = (vNdc * 0.5 + 0.5) * uCells;
-    outColor = vec4(texture(uGrid, (corner + 0.5) / (uCells + 1.0)).rgb, 1.0);
+    outColor = vec4(texture(uGrid, (corner + 0.5) / (uCells + 1.0)).rgb * uShade, 1.0);
 }
 )";
 
@@ -133,8 +134,9 @@ void main() {
 
 const char* kColorFragment = R"(#version 330 core
 in vec3 vColor;
+uniform float uShade;
 out vec4 outColor;
-void main() { outColor = vec4(vColor, 1.0); }
+void main() { outColor = vec4(vColor * uShade, 1.0); }
 )";
 
 const char* kPictureFragment = R"(#version 330 core
@@ -336,7 +338,8 @@ void BackdropPass::DrawColumns(const std::vector<int>& start, int first, int cou
     if (count > before) draw(0, count - before);
 }
 
-void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& projection, const glm::vec4& covered) {
+void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& projection, const glm::vec4& covered,
+                               float shade) {
     // Only the turn of the view matters for what lies at the horizon.
     const glm::mat4 viewProjection = projection * glm::mat4(glm::mat3(worldToCamera));
     GLint viewport[4] = {0, 0, 1, 1};
@@ -358,6 +361,7 @@ void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& 
     program.Use();
     glUniform1i(program.Uniform("uGrid"), 0);
     glUniform2f(program.Uniform("uCells"), static_cast<float>(gridColumns_), static_cast<float>(gridRows_));
+    glUniform1f(program.Uniform("uShade"), shade);
     if (&program == &grid_) {
         glBindVertexArray(vao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -379,6 +383,7 @@ void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& 
     if (HillColumns(&first, &count)) {
         hills_.Use();
         glUniformMatrix4fv(hills_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1f(hills_.Uniform("uShade"), shade);
         glBindVertexArray(hillsVao_);
         // The ranges' columns that hold the tree line's, then the trees.
         const int rangeFirst = static_cast<int>(std::floor(static_cast<float>(first) / kRangeColumnsPerStep));

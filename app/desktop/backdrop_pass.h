@@ -38,9 +38,10 @@ public:
     bool Init(std::string* error);
     // The drawn backdrop for a view (world to camera) and projection, over the current viewport;
     // the sky and field leave out `covered` (x0, y0, x1, y1 across the viewport from -1 to 1),
-    // a part something opaque is drawn over later, when it is not empty.
+    // a part something opaque is drawn over later, when it is not empty; `shade` darkens it,
+    // for a dimming layer over it folded into it.
     void DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& projection,
-                     const glm::vec4& covered = glm::vec4(0.0f));
+                     const glm::vec4& covered = glm::vec4(0.0f), float shade = 1.0f);
     // The picture filling the viewport, cropped to keep its proportions.
     void DrawPicture(const engine::Texture& picture, int viewportWidth, int viewportHeight);
 

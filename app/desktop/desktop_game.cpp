@@ -254,6 +254,9 @@ void DesktopGame::Render() {
     glClear(fullView ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const engine::Texture* picture = world_.Collect(engine.activeScene(), &engine.persistentScene());
+    // What the UI will cover, and a dimming layer over the whole screen that the passes beneath
+    // take in instead of being drawn over, when the drawn backdrop fills the screen.
+    UiPass::Beneath beneath;
     ImVec2 crosshairCenter(0.0f, 0.0f);
     float crosshairSize = 0.0f;
     if (camera) {
@@ -266,23 +269,24 @@ void DesktopGame::Render() {
             if (swapElsewhere) presenter_.WaitPresented();
             backdrop_.DrawPicture(*picture, static_cast<int>(view.width), static_cast<int>(view.height));
         } else {
+            beneath = ui_.Plan(ImVec2(static_cast<float>(width), static_cast<float>(height)), fullView);
             // What the UI's topmost opaque panel will cover, across the view from -1 to 1.
             glm::vec4 covered(0.0f);
-            ImVec2 a;
-            ImVec2 b;
-            if (ui_.FindCovered(&a, &b) && view.width > 0.0f && view.height > 0.0f) {
+            if (beneath.covered && view.width > 0.0f && view.height > 0.0f) {
+                const ImVec2 a = beneath.coveredMin;
+                const ImVec2 b = beneath.coveredMax;
                 const float h = static_cast<float>(height);
                 covered = glm::vec4((a.x - view.x) / view.width * 2.0f - 1.0f, (h - b.y - view.y) / view.height * 2.0f - 1.0f,
                                     (b.x - view.x) / view.width * 2.0f - 1.0f, (h - a.y - view.y) / view.height * 2.0f - 1.0f);
             }
-            backdrop_.DrawScenery(camera->worldToCameraMatrix(), camera->projectionMatrix(), covered);
+            backdrop_.DrawScenery(camera->worldToCameraMatrix(), camera->projectionMatrix(), covered, beneath.shade);
         }
         // The backdrop fills every pixel, the frame's largest piece of work for a software
         // renderer: handed over now, it is drawn while the world and the UI are being put
         // together instead of after them. With the present thread, the whole frame is drawn
         // while the next one is put together instead.
         if (!swapElsewhere) glFlush();
-        world_.Draw(*camera, static_cast<int>(view.width), static_cast<int>(view.height));
+        world_.Draw(*camera, static_cast<int>(view.width), static_cast<int>(view.height), beneath.shade);
         glViewport(0, 0, width, height);
         // Camera pixels count from the bottom; the UI's from the top.
         crosshairCenter = ImVec2(view.x + view.width * 0.5f, static_cast<float>(height) - (view.y + view.height * 0.5f));

@@ -199,6 +199,21 @@ void FillRoundRectUnder(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, f
     }
 }
 
+void ShadeDrawn(ImDrawList& list, float shade) {
+    const auto scaled = [shade](ImU32 color, int shift) {
+        const float channel = static_cast<float>((color >> shift) & 0xFF) * shade + 0.5f;
+        return static_cast<ImU32>(std::clamp(channel, 0.0f, 255.0f)) << shift;
+    };
+    ImDrawVert* vertices = list.VtxBuffer.Data;
+    for (int i = 0; i < list.VtxBuffer.Size; ++i) {
+        const ImU32 c = vertices[i].col;
+        vertices[i].col = (c & IM_COL32_A_MASK) | scaled(c, IM_COL32_R_SHIFT) | scaled(c, IM_COL32_G_SHIFT) |
+                          scaled(c, IM_COL32_B_SHIFT);
+        // A shape's corner is followed by the vertex that holds the shape's size, not a colour.
+        if (vertices[i].uv.x < kShapeUvOffset * 0.5f) ++i;
+    }
+}
+
 void StrokeRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding, ImDrawFlags flags,
                      float thickness) {
     // ImGui strokes the rectangle half a pixel in.

@@ -26,6 +26,9 @@ void FillRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float 
 // only the cover shows, is left out.
 void FillRoundRectUnder(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding, ImVec2 coverMin,
                         ImVec2 coverMax, float coverRounding);
+// Darkens the colour of everything drawn into the list so far by `shade` (0 to 1), as a black
+// layer of alpha 1 - shade drawn over it would.
+void ShadeDrawn(ImDrawList& list, float shade);
 // As ImDrawList::AddRect.
 void StrokeRoundRect(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, float rounding,
                      ImDrawFlags flags, float thickness);

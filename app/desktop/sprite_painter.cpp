@@ -287,6 +287,16 @@ bool OpaqueCovers(std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, Im
     return coveredMax->x > coveredMin->x && coveredMax->y > coveredMin->y;
 }
 
+bool DimsWholly(std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, ImVec2 screen, float* shade) {
+    if (name != "Dim" || min.x > 0.0f || min.y > 0.0f || max.x < screen.x || max.y < screen.y) return false;
+    // The layer's colour as it is drawn, alpha to the byte.
+    const ImU32 color = Col(ImVec4(1, 1, 1, 1), tint);
+    const ImU32 alpha = (color >> IM_COL32_A_SHIFT) & 0xFF;
+    if ((color & ~IM_COL32_A_MASK) != 0 || alpha == 0 || alpha == 0xFF) return false;
+    *shade = 1.0f - static_cast<float>(alpha) / 255.0f;
+    return true;
+}
+
 bool PaintsWithin(ImVec2 min, ImVec2 max, ImVec2 coveredMin, ImVec2 coveredMax) {
     // A panel's shadow falls 5 pixels down, a pressed button sinks by 4% of its height, and an
     // outline or a frame reaches a few pixels out; the edges' smoothing adds one.

@@ -29,6 +29,10 @@ void PaintSprite(ImDrawList& list, std::string_view name, ImVec2 min, ImVec2 max
 // what is drawn before it there does not show.
 bool OpaqueCovers(std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, ImVec2* coveredMin, ImVec2* coveredMax);
 
+// Whether the sprite over [min, max] tinted by `tint` is a black dimming layer over the whole
+// screen of `screen` pixels, and how much of what lies beneath it shows (1 - its alpha).
+bool DimsWholly(std::string_view name, ImVec2 min, ImVec2 max, ImVec4 tint, ImVec2 screen, float* shade);
+
 // Whether a sprite over [min, max] paints nothing outside [coveredMin, coveredMax]: its shadow,
 // outline and pressed offset included.
 bool PaintsWithin(ImVec2 min, ImVec2 max, ImVec2 coveredMin, ImVec2 coveredMax);

@@ -85,17 +85,25 @@ void UiPass::Draw(ImDrawList& list, bool crosshair, ImVec2 crosshairCenter, floa
     list.PopTextureID();
     list.Flags = flags;
     coveredBefore_ = -1;
+    foldedDim_ = -1;
 }
 
-bool UiPass::FindCovered(ImVec2* min, ImVec2* max) {
+UiPass::Beneath UiPass::Plan(ImVec2 screen, bool foldDim) {
     imageOrder_ = 0;
     coveredBefore_ = -1;
+    foldedDim_ = -1;
+    foldedShade_ = 1.0f;
+    foldDim_ = foldDim;
+    screen_ = screen;
     if (engine::EventSystem* events = engine::EventSystem::TryCurrent()) {
         for (engine::Canvas* canvas : events->CanvasesInDrawOrder()) FindCoveredIn(canvas->gameObject(), false, false);
     }
-    *min = coveredMin_;
-    *max = coveredMax_;
-    return coveredBefore_ >= 0;
+    Beneath beneath;
+    beneath.covered = coveredBefore_ >= 0;
+    beneath.coveredMin = coveredMin_;
+    beneath.coveredMax = coveredMax_;
+    beneath.shade = foldedDim_ >= 0 ? foldedShade_ : 1.0f;
+    return beneath;
 }
 
 void UiPass::FindCoveredIn(engine::GameObject& object, bool shaking, bool clipped) {
@@ -112,12 +120,18 @@ void UiPass::FindCoveredIn(engine::GameObject& object, bool shaking, bool clippe
         if (!image) continue;
         ImVec2 a;
         ImVec2 b;
+        float shade = 1.0f;
         if (!shaking && !clipped &&
             OpaqueCovers(image->sprite.name, ImVec2(area.x, area.y), ImVec2(area.xMax(), area.yMax()), ToImVec4(image->color),
                          &a, &b)) {
             coveredBefore_ = imageOrder_;
             coveredMin_ = a;
             coveredMax_ = b;
+        } else if (foldDim_ && !shaking && !clipped &&
+                   DimsWholly(image->sprite.name, ImVec2(area.x, area.y), ImVec2(area.xMax(), area.yMax()),
+                              ToImVec4(image->color), screen_, &shade)) {
+            foldedDim_ = imageOrder_;
+            foldedShade_ = shade;
         }
         ++imageOrder_;
     }
@@ -149,8 +163,14 @@ void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale,
     for (const auto& component : object.components()) {
         if (!component->enabled()) continue;
         if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
+            const int order = imageOrder_++;
+            if (order == foldedDim_) {
+                // The dimming layer, as the darkening of everything drawn before it.
+                ShadeDrawn(list, foldedShade_);
+                continue;
+            }
             SpriteState shown = state;
-            if (imageOrder_++ < coveredBefore_) {
+            if (order < coveredBefore_) {
                 // Wholly under the panel drawn later (a box that a larger frame replaces): none of
                 // it would show.
                 if (PaintsWithin(ImVec2(area.x, area.y), ImVec2(area.xMax(), area.yMax()), coveredMin_, coveredMax_)) continue;

@@ -26,10 +26,21 @@ public:
     void Draw(ImDrawList& list, bool crosshair, ImVec2 crosshairCenter, float crosshairSize, ImVec2 mouse,
               float realTime);
 
-    // The part of the screen that the topmost opaque panel of the UI covers, in drawable pixels
-    // from the top-left, found by walking the tree as Draw draws it; false when no panel
-    // covers any. The next Draw leaves that part out of the dimming layers beneath the panel.
-    bool FindCovered(ImVec2* min, ImVec2* max);
+    // What the next Draw lets the passes beneath it leave out or take in, found by walking the
+    // tree as Draw draws it. The next Draw leaves the covered part out of what lies beneath the
+    // panel, and does not draw the folded dimming layer.
+    struct Beneath {
+        // The part of the screen that the topmost opaque panel covers, in drawable pixels from
+        // the top-left.
+        bool covered = false;
+        ImVec2 coveredMin{0.0f, 0.0f};
+        ImVec2 coveredMax{0.0f, 0.0f};
+        // With `foldDim`, the topmost black dimming layer over the whole screen is not drawn as a
+        // layer of its own: everything drawn before it, the passes beneath the UI included, is
+        // darkened by this instead. 1 when there is none.
+        float shade = 1.0f;
+    };
+    Beneath Plan(ImVec2 screen, bool foldDim);
 
     // The texts of the named UI objects that are shown: name, text and box in drawable pixels.
     struct TextBox {
@@ -55,9 +66,14 @@ private:
 
     void FindCoveredIn(engine::GameObject& object, bool shaking, bool clipped);
 
-    // Images met so far in drawing order, and how many come before the covering panel (-1: none).
+    // Images met so far in drawing order, how many come before the covering panel (-1: none),
+    // and which one is the folded dimming layer (-1: none), with its shade.
     int imageOrder_ = 0;
     int coveredBefore_ = -1;
+    int foldedDim_ = -1;
+    float foldedShade_ = 1.0f;
+    bool foldDim_ = false;
+    ImVec2 screen_{0.0f, 0.0f};
     ImVec2 coveredMin_{0.0f, 0.0f};
     ImVec2 coveredMax_{0.0f, 0.0f};
     ImFont* regular_ = nullptr;

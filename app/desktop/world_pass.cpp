@@ -75,6 +75,7 @@ in float vEmissive;
 in float vFill;
 uniform vec3 uCamera;
 uniform vec3 uSun;
+uniform float uShade;
 out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -86,7 +87,7 @@ void main() {
     vec3 lit = base * (sky * 0.75 + vec3(1.0, 0.96, 0.88) * sun * 0.7 + vec3(vFill));
     float haze = 1.0 - exp(-length(toEye) * 0.006);
     lit = mix(lit, vec3(0.78, 0.87, 0.95), haze * 0.5);
-    outColor = vec4(mix(lit, base, vEmissive), vColor.a);
+    outColor = vec4(mix(lit, base, vEmissive) * uShade, vColor.a);
 }
 )";
 
@@ -202,6 +203,7 @@ bool WorldPass::Init(std::string* error) {
     uShifts_ = program_.Uniform("uShifts");
     uCamera_ = program_.Uniform("uCamera");
     uSun_ = program_.Uniform("uSun");
+    uShade_ = program_.Uniform("uShade");
     models_.Build();
     batch_.Init();
     return true;
@@ -274,7 +276,7 @@ const engine::Texture* WorldPass::Collect(const engine::Scene* active, engine::S
     return picture_;
 }
 
-void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewportHeight) {
+void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewportHeight, float shade) {
     viewWidth_ = viewportWidth;
     viewHeight_ = viewportHeight;
     const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
@@ -288,6 +290,7 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
     glUniform3fv(uCamera_, 1, glm::value_ptr(eye));
     const glm::vec3 sun = glm::normalize(glm::vec3(0.45f, 0.55f, 0.7f));
     glUniform3fv(uSun_, 1, glm::value_ptr(sun));
+    glUniform1f(uShade_, shade);
 
     // Opaque world, then its flames and smoke; then the same for the foreground over a fresh
     // depth buffer. The stream keeps this order; it is drawn in one call per run of a state.

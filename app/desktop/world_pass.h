@@ -33,7 +33,8 @@ public:
     // Collects what the scenes show this frame; returns the camera picture of the backdrop
     // surface when the scene has one with a picture, else null.
     const engine::Texture* Collect(const engine::Scene* active, engine::Scene* persistent);
-    void Draw(const engine::Camera& camera, int viewportWidth, int viewportHeight);
+    // `shade` darkens every colour drawn, for a dimming layer over the world folded into it.
+    void Draw(const engine::Camera& camera, int viewportWidth, int viewportHeight, float shade = 1.0f);
     // Where the birds drawn in the last frame appear: kind and box in drawable pixels from the
     // top-left, for those in front of the camera and at least partly on the screen.
     struct BirdBox {
@@ -78,6 +79,7 @@ private:
     GLint uShifts_ = -1;
     GLint uCamera_ = -1;
     GLint uSun_ = -1;
+    GLint uShade_ = -1;
 
     std::vector<Drawn> drawn_;
     size_t birds_ = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/temp_store.h"
 #include "window_run.h"
@@ -148,6 +149,42 @@ TEST(WindowSmokeTest, ANewPlayerReachesTheMissionFromTheMenuByPresses) {
     EXPECT_GT(Fraction(image, icon, [](const Pixel& p) { return p.spread() < 40 && p.luminance() > 60 && p.luminance() < 180; }),
               0.15);
     app_tests::KeepInBuildFolder(shot, "menu_smoke_screenshot.png");
+    if (!HasFailure()) std::filesystem::remove_all(folder);
+}
+
+// The mission panel dims the level beside it by the dimming layer's alpha (0.55): the backdrop
+// and the in-game display round the panel are as dark as under a black layer of that alpha,
+// however the window draws it.
+TEST(WindowSmokeTest, TheMissionPanelDimsTheLevelRoundIt) {
+    app_tests::VirtualDisplay display;
+    ASSERT_TRUE(app_tests::StartWindowDisplay(&display));
+    const std::filesystem::path folder = testing_support::MakeTempFolder();
+    // The same level at the same frame, seen once with its mission panel up and once after its
+    // Start button was pressed, in the same view: nothing turns the camera in either run.
+    const auto picture = [&folder](const std::string& name, bool started, PngImage* image) {
+        const std::string shot = (folder / (name + ".png")).string();
+        std::vector<std::string> args{"--data-dir", (folder / name).string(), "--level", "0:0", "--seed", "1",
+                                      "--frames", "60", "--screenshot", shot};
+        if (started) args.insert(args.end(), {"--press", "640,598@20"});
+        const testing_support::GameRun run = testing_support::RunGame(args);
+        return app_tests::ExitedCleanly(run) && app_tests::ReadScreenshot(shot, image);
+    };
+    PngImage dimmed;
+    PngImage plain;
+    ASSERT_TRUE(picture("panel", false, &dimmed));
+    ASSERT_TRUE(picture("started", true, &plain));
+    // Right of the panel: the backdrop between the coins and the fire button, and the score's
+    // chip. A bird crossing one of them moves the sum a little.
+    const auto brightness = [](const PngImage& image, const Box& box) {
+        long sum = 0;
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) sum += image.At(x, y).luminance();
+        return static_cast<double>(sum);
+    };
+    for (const Box& box : {Box{1085, 300, 1270, 470}, Box{1085, 30, 1250, 70}}) {
+        const double ratio = brightness(dimmed, box) / brightness(plain, box);
+        EXPECT_NEAR(ratio, 0.45, 0.03) << box.x0 << "," << box.y0;
+    }
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }
 
