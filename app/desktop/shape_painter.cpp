@@ -2,8 +2,8 @@
 #include "desktop/shape_painter.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 #include "desktop/imgui_gl3.h"
 

@@ -96,7 +96,7 @@ UiPass::Beneath UiPass::Plan(ImVec2 screen, bool foldDim) {
     foldDim_ = foldDim;
     screen_ = screen;
     if (engine::EventSystem* events = engine::EventSystem::TryCurrent()) {
-        for (engine::Canvas* canvas : events->CanvasesInDrawOrder()) FindCoveredIn(canvas->gameObject(), false, false);
+        for (engine::Canvas* canvas : events->CanvasesInDrawOrder()) PlanIn(canvas->gameObject(), false, false);
     }
     Beneath beneath;
     beneath.covered = coveredBefore_ >= 0;
@@ -106,7 +106,7 @@ UiPass::Beneath UiPass::Plan(ImVec2 screen, bool foldDim) {
     return beneath;
 }
 
-void UiPass::FindCoveredIn(engine::GameObject& object, bool shaking, bool clipped) {
+void UiPass::PlanIn(engine::GameObject& object, bool shaking, bool clipped) {
     if (!object.activeSelf()) return;
     // As DrawTree walks it; a shaking part or one clipped to a list covers nothing for sure.
     if (const auto* animator = object.GetComponent<engine::Animator>(); animator && animator->currentStateName() == "Shake") {
@@ -136,7 +136,7 @@ void UiPass::FindCoveredIn(engine::GameObject& object, bool shaking, bool clippe
         ++imageOrder_;
     }
     clipped = clipped || object.GetComponent<engine::VerticalLayoutGroup>() != nullptr;
-    for (engine::Transform* child : object.transform().children()) FindCoveredIn(child->gameObject(), shaking, clipped);
+    for (engine::Transform* child : object.transform().children()) PlanIn(child->gameObject(), shaking, clipped);
 }
 
 void UiPass::DrawTree(ImDrawList& list, engine::GameObject& object, float scale, float shake) {

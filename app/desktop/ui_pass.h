@@ -64,7 +64,7 @@ private:
     ImVec2 DrawText(ImDrawList& list, const engine::Text& text, const engine::Rect& area, float scale,
                     bool oneLine = false);
 
-    void FindCoveredIn(engine::GameObject& object, bool shaking, bool clipped);
+    void PlanIn(engine::GameObject& object, bool shaking, bool clipped);
 
     // Images met so far in drawing order, how many come before the covering panel (-1: none),
     // and which one is the folded dimming layer (-1: none), with its shade.
