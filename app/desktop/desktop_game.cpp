@@ -248,10 +248,13 @@ void DesktopGame::Render() {
     const engine::Camera* camera = engine::Camera::main();
     glClearColor(0.09f, 0.11f, 0.15f, 1.0f);
     glClearDepth(1.0);
-    // A full-screen view paints every pixel itself.
+    // A full-screen view paints every pixel itself. Nothing uses the stencil, but clearing it
+    // with the depth lets the renderer fill whole words of the shared buffer instead of
+    // keeping the stencil bits of every pixel.
     const bool fullView = camera && camera->rect.x <= 0.0f && camera->rect.y <= 0.0f && camera->rect.width >= 1.0f &&
                           camera->rect.height >= 1.0f;
-    glClear(fullView ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const GLbitfield depth = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    glClear(fullView ? depth : GL_COLOR_BUFFER_BIT | depth);
 
     const engine::Texture* picture = world_.Collect(engine.activeScene(), &engine.persistentScene());
     // What the UI will cover, and a dimming layer over the whole screen that the passes beneath

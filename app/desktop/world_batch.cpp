@@ -78,7 +78,8 @@ void WorldBatch::Draw() {
                         vertices_.data());
     }
     for (const Run& run : runs_) {
-        if (run.clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
+        // The stencil goes with the depth, as at the frame's start, so whole words are filled.
+        if (run.clearDepth) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         if (run.end <= run.begin) continue;
         if (run.state == State::Opaque) {
             glDisable(GL_BLEND);
