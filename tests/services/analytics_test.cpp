@@ -1,8 +1,11 @@
 // The two analytics services and push messages in "Menu new": the crows' group event, events
 // that wait for a server that is away, the event file's cap, sessions, a failed dependency
 // check, and the operator's push messages fetched from a real game server.
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "platform/core/time.h"
 #include "platform/sdk/event_store.h"
 #include "platform/sdk/firebase.h"
 #include "platform/sdk/metrix.h"
@@ -58,6 +61,8 @@ TEST_F(Analytics, OnlyTheCrowsGroupRecordsItsEventOncePerShowingInEachService) {
 }
 
 TEST_F(Analytics, EventsRecordedWhileTheServerIsAwayReachItAfterItStarts) {
+    // The service starts with the menu: its first batch goes 30 s later, the next 30 s after that.
+    const double start = engine::Time::realtimeSinceStartup();
     OpenGameMenu();  // nothing listens on the port yet
     const std::string slug = content->services.leaderboardSlug;
     for (int i = 0; i < 3; ++i) MetrixTracher::Instance->CallLeaderboardSlugSlugEvent();
@@ -67,7 +72,11 @@ TEST_F(Analytics, EventsRecordedWhileTheServerIsAwayReachItAfterItStarts) {
 
     StartServer(awayPort);
     EXPECT_EQ(ServerEvents(slug), 0);
-    h.Seconds(29);
+    // Up to a second before the next batch is due, and time for one sent too early to land.
+    const double beforeNext = start + 59.0 - engine::Time::realtimeSinceStartup();
+    ASSERT_GT(beforeNext, 0.0);
+    h.Seconds(beforeNext);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(ServerEvents(slug), 0) << "batches go every 30 s";
     h.Seconds(2);
     ASSERT_TRUE(Until([&] { return metrix().waiting() == 0; }));
