@@ -71,6 +71,7 @@ bool DesktopGame::Open(std::string* error) {
     if (!world_.Init(error)) return false;
     std::string soundError;
     if (!audio_.Open(&soundError)) engine::Debug::LogWarning("Playing without sound: " + soundError);
+    clips_.Start(session_.SoundClips());
     controls_ = std::make_unique<Controls>(window_, options_.sensitivity, options_.autoplay || bench);
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::string presentError;

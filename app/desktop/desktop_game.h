@@ -7,6 +7,7 @@
 #include <string>
 
 #include "desktop/audio_out.h"
+#include "desktop/clip_maker.h"
 #include "desktop/backdrop_pass.h"
 #include "desktop/controls.h"
 #include "desktop/frame_stats.h"
@@ -59,6 +60,7 @@ private:
     BackdropPass backdrop_;
     WorldPass world_;
     AudioOut audio_;
+    ClipMaker clips_;
     std::unique_ptr<Controls> controls_;
     FrameStats stats_;
     // Declared after the window, so it stops before the window's GL context goes.

@@ -67,6 +67,13 @@ bool GameSession::FirstOpenLevel(LevelChoice* choice) {
     return false;
 }
 
+std::vector<std::shared_ptr<const engine::AudioClip>> GameSession::SoundClips() const {
+    const SoundCatalog& sounds = content_->sounds;
+    std::vector<std::shared_ptr<const engine::AudioClip>> clips{sounds.music};
+    clips.insert(clips.end(), sounds.clips.begin(), sounds.clips.end());
+    return clips;
+}
+
 bool GameSession::EnterLevel(const LevelChoice& choice, std::string* error) {
     const int state = LocalDB::ReturnLevelState(choice.group, choice.level);
     const std::string name = std::to_string(choice.group) + ":" + std::to_string(choice.level);

@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/media/audio_clip.h"
 #include "platform/store/key_value_store.h"
 #include "scenes/game_content.h"
 
@@ -41,6 +43,9 @@ public:
     engine::Engine& engine() { return *engine_; }
     const GameContent& content() const { return *content_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    // Every sound the game plays, the music first (the menu and every level start it), for a
+    // front end to make ahead of play.
+    std::vector<std::shared_ptr<const engine::AudioClip>> SoundClips() const;
 
     // Leaves the menu for the chosen level, as level selection does. False with the reason when
     // that level is not open for play.

@@ -2,8 +2,12 @@
 // effect per sound number; and the faults a malformed list is stopped with.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "platform/media/sound_synth.h"
 #include "menus/sound_catalog.h"
@@ -94,6 +98,28 @@ TEST(SoundList, TheSameDescriptionAlwaysSoundsTheSame) {
     beep.repeatGap = 0.05f;
     d.layers = {beep};
     EXPECT_NEAR(engine::SynthesizeSound(d, 10000)->length(), 0.4f, 1e-3f);
+}
+
+// The window makes the clips on a thread of its own while the game may already play one: the
+// clip is made once, and a thread that asks meanwhile waits for the whole of it.
+TEST(SoundList, AClipAskedForByTwoThreadsAtOnceIsMadeOnceAndWhole) {
+    engine::AudioClip clip;
+    std::atomic<int> makings{0};
+    std::atomic<bool> making{false};
+    clip.maker = [&](std::vector<float>& samples) {
+        ++makings;
+        making = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        samples.assign(1000, 0.5f);
+    };
+    std::thread ahead([&] { clip.Made(); });
+    while (!making) std::this_thread::yield();
+    // Asked for while the other thread is still making it.
+    const std::vector<float>& samples = clip.Made();
+    EXPECT_EQ(samples.size(), 1000u);
+    ahead.join();
+    EXPECT_EQ(makings, 1);
+    EXPECT_FALSE(clip.maker);
 }
 
 TEST(SoundList, MalformedDescriptionsAreRefusedWithTheField) {
