@@ -187,9 +187,8 @@ void FillRoundRectUnder(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 color, f
         const float my = (ys[row] + ys[row + 1]) * 0.5f;
         int from = -1;
         for (int column = 0; column <= 5; ++column) {
-            const bool shown = column < 5 && xs[column + 1] > xs[column] && !hidden((xs[column] + xs[column + 1]) * 0.5f, my);
-            const bool empty = column < 5 && xs[column + 1] <= xs[column];
-            if (empty) continue;
+            if (column < 5 && xs[column + 1] <= xs[column]) continue;  // no width
+            const bool shown = column < 5 && !hidden((xs[column] + xs[column + 1]) * 0.5f, my);
             if (shown && from < 0) from = column;
             if (!shown && from >= 0) {
                 WriteBox(list, shape, xs[from], ys[row], xs[column], ys[row + 1]);

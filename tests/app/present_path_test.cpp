@@ -86,4 +86,3 @@ TEST(WindowPresentTest, ARendererThatDrawsAtOnceSwapsOnTheFramesThread) {
     EXPECT_EQ(image.width, 1280);
     if (!HasFailure()) std::filesystem::remove_all(folder);
 }
-
