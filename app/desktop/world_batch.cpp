@@ -34,13 +34,14 @@ void WorldBatch::Clear() {
     runs_.clear();
 }
 
-void WorldBatch::Use(State state, bool clearDepth, int copies) {
+void WorldBatch::Use(State state, bool foreground, int copies) {
     const GLint here = static_cast<GLint>(vertices_.size());
-    if (!runs_.empty() && runs_.back().end == runs_.back().begin && !runs_.back().clearDepth) runs_.pop_back();
-    if (!runs_.empty() && runs_.back().state == state && runs_.back().copies == copies && copies == 1 && !clearDepth) {
+    if (!runs_.empty() && runs_.back().end == runs_.back().begin) runs_.pop_back();
+    if (!runs_.empty() && runs_.back().state == state && runs_.back().foreground == foreground && runs_.back().copies == copies &&
+        copies == 1) {
         return;
     }
-    runs_.push_back(Run{state, clearDepth, copies, here, here});
+    runs_.push_back(Run{state, foreground, copies, here, here});
 }
 
 void WorldBatch::Add(const std::vector<MeshVertex>& source, GLint first, GLsizei count, const glm::mat4& world,
@@ -77,10 +78,21 @@ void WorldBatch::Draw() {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),
                         vertices_.data());
     }
+    // The foreground takes the front half of the depth range and the world the back half, so
+    // the foreground covers the world as it would over a fresh depth buffer, without clearing
+    // one: for a software renderer a clear is a pass over every tile.
+    bool foreground = false;
+    glDepthRange(0.5, 1.0);
     for (const Run& run : runs_) {
-        // The stencil goes with the depth, as at the frame's start, so whole words are filled.
-        if (run.clearDepth) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         if (run.end <= run.begin) continue;
+        if (run.foreground != foreground) {
+            foreground = run.foreground;
+            if (foreground) {
+                glDepthRange(0.0, 0.5);
+            } else {
+                glDepthRange(0.5, 1.0);
+            }
+        }
         if (run.state == State::Opaque) {
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
@@ -98,6 +110,7 @@ void WorldBatch::Draw() {
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glDepthRange(0.0, 1.0);
     glBindVertexArray(0);
 }
 

@@ -37,9 +37,10 @@ public:
 
     void Init();
     void Clear();
-    // What follows is drawn in this state; with clearDepth, over a fresh depth buffer; `copies`
-    // times over, each copy shifted by its outline shift (a rim's copies).
-    void Use(State state, bool clearDepth = false, int copies = 1);
+    // What follows is drawn in this state; in the foreground, in front of all the world before
+    // it whatever their depths; `copies` times over, each copy shifted by its outline shift (a
+    // rim's copies).
+    void Use(State state, bool foreground = false, int copies = 1);
     // Vertices [first, first + count) of the model library placed by `world`. A flat part takes
     // the tint's colour alone.
     void Add(const std::vector<MeshVertex>& source, GLint first, GLsizei count, const glm::mat4& world,
@@ -53,7 +54,7 @@ public:
 private:
     struct Run {
         State state = State::Opaque;
-        bool clearDepth = false;
+        bool foreground = false;
         int copies = 1;
         GLint begin = 0;
         GLint end = 0;

@@ -292,8 +292,8 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
     glUniform3fv(uSun_, 1, glm::value_ptr(sun));
     glUniform1f(uShade_, shade);
 
-    // Opaque world, then its flames and smoke; then the same for the foreground over a fresh
-    // depth buffer. The stream keeps this order; it is drawn in one call per run of a state.
+    // Opaque world, then its flames and smoke; then the same for the foreground, in front of
+    // all of it. The stream keeps this order; it is drawn in one call per run of a state.
     batch_.Clear();
     size_t begin = 0;
     size_t split = 0;
@@ -301,11 +301,12 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
     for (int layer = 0; layer < 2; ++layer) {
         const size_t end = layer == 0 ? split : drawn_.size();
         if (layer == 1 && begin == end) break;
+        passForeground_ = layer == 1;
         passState_ = WorldBatch::State::Opaque;
-        batch_.Use(passState_, layer == 1);
+        batch_.Use(passState_, passForeground_);
         for (size_t k = begin; k < end; ++k) DrawOne(drawn_[k], false);
         passState_ = WorldBatch::State::Blended;
-        batch_.Use(passState_);
+        batch_.Use(passState_, passForeground_);
         for (size_t k = begin; k < end; ++k) DrawOne(drawn_[k], true);
         begin = end;
     }
@@ -444,12 +445,12 @@ void WorldPass::DrawOutline(const Drawn& item, const glm::mat4& world, const glm
     const bool skyBehind = toBird.y / distance > 0.02f;
     const glm::vec4 rim = skyBehind ? glm::vec4(0.06f, 0.08f, 0.14f, 0.8f * fade) : glm::vec4(1.0f, 0.98f, 0.86f, 0.9f * fade);
     // The four copies, shifted as the frame's uShifts say, are one instanced draw of its parts.
-    batch_.Use(WorldBatch::State::Blended, false, 4);
+    batch_.Use(WorldBatch::State::Blended, passForeground_, 4);
     outlining_ = true;
     // A rim is for a bird well away, a few dozen pixels long: the far model gives its outline.
     DrawModel(FarModelOf(item.model), world, rim, 1.0f, wings);
     outlining_ = false;
-    batch_.Use(passState_);
+    batch_.Use(passState_, passForeground_);
 }
 
 void WorldPass::DrawParticles(const Drawn& item, const glm::mat4& world, bool transparentPass) {

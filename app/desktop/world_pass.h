@@ -73,6 +73,7 @@ private:
     // The state of the pass being built, and whether the parts given now are a bird's rim
     // (drawn flat, in shifted copies).
     WorldBatch::State passState_ = WorldBatch::State::Opaque;
+    bool passForeground_ = false;
     bool outlining_ = false;
     float fill_ = 0.0f;  // the sky's light all round, on the birds
     GLint uViewProjection_ = -1;
