@@ -3,6 +3,7 @@
 #include "desktop/backdrop_pass.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -392,6 +393,16 @@ void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& 
         DrawColumns(hillTreeStart_, first, std::min(count, kHillColumns));
     }
     glBindVertexArray(0);
+}
+
+void BackdropPass::WarmUp() {
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float aspect = static_cast<float>(viewport[2]) / static_cast<float>(std::max(viewport[3], 1));
+    // Looking level, so that the hills are in view.
+    const glm::mat4 projection = glm::perspective(glm::radians(60.0f), aspect, 0.1f, 100.0f);
+    DrawScenery(glm::mat4(1.0f), projection);
+    DrawScenery(glm::mat4(1.0f), projection, glm::vec4(-0.5f, -0.5f, 0.5f, 0.5f), 0.5f);
 }
 
 void BackdropPass::DrawPicture(const engine::Texture& picture, int viewportWidth, int viewportHeight) {

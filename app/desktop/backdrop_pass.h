@@ -44,6 +44,9 @@ public:
                      const glm::vec4& covered = glm::vec4(0.0f), float shade = 1.0f);
     // The picture filling the viewport, cropped to keep its proportions.
     void DrawPicture(const engine::Texture& picture, int viewportWidth, int viewportHeight);
+    // Draws the scenery once over the whole viewport and once round a covered part, for the
+    // renderer to prepare their drawing before a level needs them; the caller clears it.
+    void WarmUp();
 
 private:
     // The sky's or the field's colour in a direction, from the panorama, between its texels.

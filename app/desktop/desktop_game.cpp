@@ -69,6 +69,7 @@ bool DesktopGame::Open(std::string* error) {
     if (!imgui_.Init(error)) return false;
     if (!backdrop_.Init(error)) return false;
     if (!world_.Init(error)) return false;
+    WarmUp();
     std::string soundError;
     if (!audio_.Open(&soundError)) engine::Debug::LogWarning("Playing without sound: " + soundError);
     clips_.Start(session_.SoundClips());
@@ -84,6 +85,18 @@ bool DesktopGame::Open(std::string* error) {
     }
     session_.engine().AddExternalSystem(hook_);
     return true;
+}
+
+void DesktopGame::WarmUp() {
+    // The software renderer builds the code for each way of drawing the first time it is used:
+    // done here, before the window shows anything, rather than in a level's first frames.
+    const int width = window_.drawableWidth();
+    const int height = window_.drawableHeight();
+    glViewport(0, 0, width, height);
+    backdrop_.WarmUp();
+    world_.WarmUp(width, height);
+    glClearColor(0.09f, 0.11f, 0.15f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 bool DesktopGame::EnterStartLevel(std::string* error) {

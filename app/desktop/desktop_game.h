@@ -43,6 +43,8 @@ private:
     };
 
     bool EnterStartLevel(std::string* error);
+    // Draws each way a level draws once, then clears it, before the first frame.
+    void WarmUp();
     void Render();
     // Shows the frame just drawn: handed to the present thread, or swapped here.
     void PresentFrame(double frameStart);

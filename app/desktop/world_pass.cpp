@@ -285,12 +285,7 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
     viewProjection_ = viewProjection;
     // Pixels across the view per unit of world at a unit's distance.
     pixelsPerUnit_ = camera.projectionMatrix()[1][1] * 0.5f * static_cast<float>(viewportHeight);
-    program_.Use();
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(uCamera_, 1, glm::value_ptr(eye));
-    const glm::vec3 sun = glm::normalize(glm::vec3(0.45f, 0.55f, 0.7f));
-    glUniform3fv(uSun_, 1, glm::value_ptr(sun));
-    glUniform1f(uShade_, shade);
+    Begin(viewProjection, eye, shade);
 
     // Opaque world, then its flames and smoke; then the same for the foreground, in front of
     // all of it. The stream keeps this order; it is drawn in one call per run of a state.
@@ -311,6 +306,42 @@ void WorldPass::Draw(const engine::Camera& camera, int viewportWidth, int viewpo
         begin = end;
     }
 
+    Submit();
+}
+
+void WorldPass::WarmUp(int viewportWidth, int viewportHeight) {
+    // One model in each of the world's drawing states, opaque, blended and a rim's copies, in
+    // the world and in the foreground. The software renderer builds the code for a state the
+    // first time it draws in it, which would otherwise hold up the level's first frames.
+    viewWidth_ = viewportWidth;
+    viewHeight_ = viewportHeight;
+    Begin(glm::mat4(1.0f), glm::vec3(0.0f), 1.0f);
+    batch_.Clear();
+    const glm::mat4 place = glm::scale(glm::mat4(1.0f), glm::vec3(0.01f));
+    for (const bool foreground : {false, true}) {
+        batch_.Use(WorldBatch::State::Opaque, foreground);
+        DrawModel(ModelId::Sphere, place, glm::vec4(1.0f), 0.0f);
+        batch_.Use(WorldBatch::State::Blended, foreground);
+        DrawModel(ModelId::Sphere, place, glm::vec4(1.0f, 1.0f, 1.0f, 0.5f), 0.0f);
+        batch_.Use(WorldBatch::State::Blended, foreground, 4);
+        outlining_ = true;
+        DrawModel(ModelId::Sphere, place, glm::vec4(1.0f, 1.0f, 1.0f, 0.5f), 1.0f);
+        outlining_ = false;
+    }
+    Submit();
+    batch_.Clear();
+}
+
+void WorldPass::Begin(const glm::mat4& viewProjection, const glm::vec3& eye, float shade) {
+    program_.Use();
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(uCamera_, 1, glm::value_ptr(eye));
+    const glm::vec3 sun = glm::normalize(glm::vec3(0.45f, 0.55f, 0.7f));
+    glUniform3fv(uSun_, 1, glm::value_ptr(sun));
+    glUniform1f(uShade_, shade);
+}
+
+void WorldPass::Submit() {
     // A rim's copies are shifted a pixel and a half each way.
     const float dx = viewWidth_ > 0 ? 2.0f * kRimPixels / static_cast<float>(viewWidth_) : 0.0f;
     const float dy = viewHeight_ > 0 ? 2.0f * kRimPixels / static_cast<float>(viewHeight_) : 0.0f;

@@ -35,6 +35,9 @@ public:
     const engine::Texture* Collect(const engine::Scene* active, engine::Scene* persistent);
     // `shade` darkens every colour drawn, for a dimming layer over the world folded into it.
     void Draw(const engine::Camera& camera, int viewportWidth, int viewportHeight, float shade = 1.0f);
+    // Draws in each of the world's drawing states once, for the renderer to prepare them before
+    // a level needs them; the caller clears what it drew.
+    void WarmUp(int viewportWidth, int viewportHeight);
     // Where the birds drawn in the last frame appear: kind and box in drawable pixels from the
     // top-left, for those in front of the camera and at least partly on the screen.
     struct BirdBox {
@@ -59,6 +62,9 @@ private:
         unsigned seed = 0;
     };
 
+    // The program and its frame-wide uniforms; the batch built since, drawn.
+    void Begin(const glm::mat4& viewProjection, const glm::vec3& eye, float shade);
+    void Submit();
     void CollectTree(const engine::GameObject& object);
     void DrawOne(const Drawn& item, bool transparentPass);
     void DrawModel(ModelId id, const glm::mat4& world, const glm::vec4& tint, float emissive,
