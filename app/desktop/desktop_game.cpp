@@ -95,8 +95,13 @@ void DesktopGame::WarmUp() {
     glViewport(0, 0, width, height);
     backdrop_.WarmUp();
     world_.WarmUp(width, height);
+    imgui_.WarmUp(width, height);
     glClearColor(0.09f, 0.11f, 0.15f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Drawn out and shown now, cleared: the first frames then neither draw it nor wait on the
+    // textures it read, and the first showing, which sets up the copy to the screen, is done.
+    window_.SwapBuffers();
+    glFinish();
 }
 
 bool DesktopGame::EnterStartLevel(std::string* error) {

@@ -160,6 +160,32 @@ bool ImGuiGl3::Init(std::string* error) {
     return true;
 }
 
+void ImGuiGl3::WarmUp(int framebufferWidth, int framebufferHeight) {
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.Fonts->Fonts.empty()) return;
+    ImDrawList list(ImGui::GetDrawListSharedData());
+    list._ResetForNewFrame();
+    list.PushClipRect(ImVec2(0.0f, 0.0f), ImVec2(static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight)));
+    list.PushTextureID(FlatColorTexture());
+    list.AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(8.0f, 8.0f), IM_COL32(255, 255, 255, 128));
+    list.PopTextureID();
+    ImFont* font = io.Fonts->Fonts[0];
+    list.PushTextureID(io.Fonts->TexID);
+    list.AddText(font, font->FontSize, ImVec2(0.0f, 0.0f), IM_COL32_WHITE, "Aa");
+    list.PopTextureID();
+    ImDrawList* lists[] = {&list};
+    ImDrawData data;
+    data.Valid = true;
+    data.CmdLists = lists;
+    data.CmdListsCount = 1;
+    data.TotalVtxCount = list.VtxBuffer.Size;
+    data.TotalIdxCount = list.IdxBuffer.Size;
+    data.DisplayPos = ImVec2(0.0f, 0.0f);
+    data.DisplaySize = ImVec2(static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight));
+    data.FramebufferScale = ImVec2(1.0f, 1.0f);
+    Render(data, framebufferWidth, framebufferHeight);
+}
+
 void ImGuiGl3::Render(const ImDrawData& data, int framebufferWidth, int framebufferHeight) {
     if (framebufferWidth <= 0 || framebufferHeight <= 0) return;
     glEnable(GL_BLEND);

@@ -29,6 +29,9 @@ public:
     // Needs the ImGui context with its fonts added; builds and uploads the atlas.
     bool Init(std::string* error);
     void Render(const ImDrawData& data, int framebufferWidth, int framebufferHeight);
+    // Draws a shape and a line of text, for the renderer to prepare both programs before the
+    // first frame; the caller clears it.
+    void WarmUp(int framebufferWidth, int framebufferHeight);
 
 private:
     GlProgram program_;
