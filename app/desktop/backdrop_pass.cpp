@@ -97,28 +97,35 @@ void main() {
 }
 )";
 
-// The view in pieces, each corner given across the view from -1 to 1.
-const char* kPiecesVertex = R"(#version 330 core
+// The view in pieces, each corner given across the view from -1 to 1, and where it falls on
+// the grid's texture: the grid's corners sit on its texels' centres.
+const char* kGridVertex = R"(#version 330 core
 layout(location = 0) in vec2 aNdc;
-out vec2 vNdc;
+uniform vec2 uCells;
+out vec2 vUv;
 void main() {
-    vNdc = aNdc;
+    vUv = ((aNdc * 0.5 + 0.5) * uCells + 0.5) / (uCells + 1.0);
     gl_Position = vec4(aNdc, 0.0, 1.0);
 }
 )";
 
 // The grid's corner colours as a texture as small as the grid, spread over the view by
-// filtering: one triangle to set up instead of two per grid cell.
+// filtering: two triangles to set up instead of two per grid cell. Nothing but the texture is
+// worked out per pixel, the software renderer's cheapest way to draw a filtered texture.
 const char* kGridFragment = R"(#version 330 core
-in vec2 vNdc;
+in vec2 vUv;
 uniform sampler2D uGrid;
-uniform vec2 uCells;
+out vec4 outColor;
+void main() { outColor = vec4(texture(uGrid, vUv).rgb, 1.0); }
+)";
+
+// The same, darkened by a dimming layer folded into it.
+const char* kShadedGridFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uGrid;
 uniform float uShade;
 out vec4 outColor;
-void main() {
-    vec2 corner = (vNdc * 0.5 + 0.5) * uCells;
-    outColor = vec4(texture(uGrid, (corner + 0.5) / (uCells + 1.0)).rgb * uShade, 1.0);
-}
+void main() { outColor = vec4(texture(uGrid, vUv).rgb * uShade, 1.0); }
 )";
 
 // The hills: colours given at their corners, nothing read per pixel.
@@ -173,8 +180,8 @@ BackdropPass::~BackdropPass() {
 bool BackdropPass::Init(std::string* error) {
     GlProgram bake;
     if (!bake.Build(kFullScreenVertex, kSceneryFragment, error)) return false;
-    if (!grid_.Build(kFullScreenVertex, kGridFragment, error)) return false;
-    if (!gridPieces_.Build(kPiecesVertex, kGridFragment, error)) return false;
+    if (!grid_.Build(kGridVertex, kGridFragment, error)) return false;
+    if (!shadedGrid_.Build(kGridVertex, kShadedGridFragment, error)) return false;
     glGenVertexArrays(1, &piecesVao_);
     glGenBuffers(1, &piecesVbo_);
     glBindVertexArray(piecesVao_);
@@ -271,7 +278,8 @@ void BackdropPass::ColorGrid(const glm::mat4& viewProjection, int viewportWidth,
         gridColors_.assign(static_cast<size_t>((columns + 1) * (rows + 1)) * 4, 255);
         for (GLuint texture : gridTextures_) {
             glBindTexture(GL_TEXTURE_2D, texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, columns + 1, rows + 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            // Laid out as the window's buffer is, blue first, for the renderer to read it as it is.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, columns + 1, rows + 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         }
     }
     // Each corner looks along the ray through it.
@@ -292,9 +300,9 @@ void BackdropPass::ColorGrid(const glm::mat4& viewProjection, int viewportWidth,
             const glm::vec3 direction = look(x, y);
             const glm::vec3 color = glm::clamp(Surroundings(direction), 0.0f, 1.0f) * 255.0f + 0.5f;
             unsigned char* texel = &gridColors_[static_cast<size_t>(row * (columns + 1) + column) * 4];
-            texel[0] = static_cast<unsigned char>(color.r);
+            texel[0] = static_cast<unsigned char>(color.b);
             texel[1] = static_cast<unsigned char>(color.g);
-            texel[2] = static_cast<unsigned char>(color.b);
+            texel[2] = static_cast<unsigned char>(color.r);
             // The hills rise no higher than this.
             if (std::abs(direction.y) < 0.2f) {
                 const float relative = Wrapped(std::atan2(direction.x, direction.z) - middleAzimuth_);
@@ -352,32 +360,31 @@ void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& 
     gridTurn_ = 1 - gridTurn_;
     glBindTexture(GL_TEXTURE_2D, gridTextures_[gridTurn_]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gridColumns_ + 1, gridRows_ + 1, GL_RGBA, GL_UNSIGNED_BYTE, gridColors_.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gridColumns_ + 1, gridRows_ + 1, GL_BGRA, GL_UNSIGNED_BYTE, gridColors_.data());
     // A covered part takes the view in four rectangles round it, meeting on shared edges.
     const float x0 = std::clamp(covered.x, -1.0f, 1.0f);
     const float y0 = std::clamp(covered.y, -1.0f, 1.0f);
     const float x1 = std::clamp(covered.z, -1.0f, 1.0f);
     const float y1 = std::clamp(covered.w, -1.0f, 1.0f);
-    GlProgram& program = x1 > x0 && y1 > y0 ? gridPieces_ : grid_;
+    GlProgram& program = shade == 1.0f ? grid_ : shadedGrid_;
     program.Use();
     glUniform1i(program.Uniform("uGrid"), 0);
     glUniform2f(program.Uniform("uCells"), static_cast<float>(gridColumns_), static_cast<float>(gridRows_));
-    glUniform1f(program.Uniform("uShade"), shade);
-    if (&program == &grid_) {
-        glBindVertexArray(vao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    } else {
-        const float rects[4][4] = {{-1.0f, -1.0f, 1.0f, y0}, {-1.0f, y1, 1.0f, 1.0f}, {-1.0f, y0, x0, y1}, {x1, y0, 1.0f, y1}};
-        float corners[4 * 6 * 2];
-        float* out = corners;
-        for (const auto& r : rects) {
-            for (const float v : {r[0], r[1], r[2], r[1], r[2], r[3], r[0], r[1], r[2], r[3], r[0], r[3]}) *out++ = v;
-        }
-        glBindVertexArray(piecesVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, piecesVbo_);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(corners), corners);
-        glDrawArrays(GL_TRIANGLES, 0, 4 * 6);
+    if (&program == &shadedGrid_) glUniform1f(program.Uniform("uShade"), shade);
+    const bool around = x1 > x0 && y1 > y0;
+    const float rects[4][4] = {{-1.0f, -1.0f, 1.0f, y0}, {-1.0f, y1, 1.0f, 1.0f}, {-1.0f, y0, x0, y1}, {x1, y0, 1.0f, y1}};
+    const float whole[1][4] = {{-1.0f, -1.0f, 1.0f, 1.0f}};
+    const int pieces = around ? 4 : 1;
+    float corners[4 * 6 * 2];
+    float* out = corners;
+    for (int i = 0; i < pieces; ++i) {
+        const float* r = around ? rects[i] : whole[0];
+        for (const float v : {r[0], r[1], r[2], r[1], r[2], r[3], r[0], r[1], r[2], r[3], r[0], r[3]}) *out++ = v;
     }
+    glBindVertexArray(piecesVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, piecesVbo_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(pieces * 12 * sizeof(float)), corners);
+    glDrawArrays(GL_TRIANGLES, 0, pieces * 6);
 
     int first = 0;
     int count = 0;

@@ -59,8 +59,8 @@ private:
     // part's table of where each column starts.
     void DrawColumns(const std::vector<int>& start, int first, int count);
 
-    GlProgram grid_;
-    GlProgram gridPieces_;  // the same, over rectangles given in a buffer
+    GlProgram grid_;        // over the rectangles given in the pieces buffer
+    GlProgram shadedGrid_;  // the same, darkened
     GLuint piecesVao_ = 0;
     GLuint piecesVbo_ = 0;
     GlProgram hills_;
@@ -75,7 +75,7 @@ private:
 
     // The grid over the view: a corner every kGridPixels, coloured anew each frame.
     static constexpr int kGridPixels = 24;
-    std::vector<unsigned char> gridColors_;  // RGBA, a row of corners after another, from the bottom
+    std::vector<unsigned char> gridColors_;  // BGRA, a row of corners after another, from the bottom
     // Compass directions, relative to the view's middle, of the corners near the horizon.
     float nearestLeft_ = 0.0f;
     float nearestRight_ = 0.0f;
