@@ -1,6 +1,7 @@
 // The PostgreSQL connections and their pool.
 #include "postgres_pool.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,8 +47,13 @@ std::string ServerOptions(const std::string& conninfo) {
 
 }  // namespace
 
+PgResult::PgResult(std::shared_ptr<PGresult> shared, int first, int count)
+    : result_(std::move(shared)),
+      first_(first),
+      rows_(std::max(0, std::min(count, PQntuples(result_.get()) - first))) {}
+
 std::int64_t PgResult::Int(int row, int column) const {
-  return std::strtoll(PQgetvalue(result_.get(), row, column), nullptr, 10);
+  return std::strtoll(PQgetvalue(result_.get(), first_ + row, column), nullptr, 10);
 }
 
 PgConnection::PgConnection(const std::string& conninfo) : conninfo_(conninfo) { Open(); }

@@ -25,6 +25,9 @@ namespace backend {
 struct PgStatement {
   const char* name;
   const char* sql;
+  // Its $1 and $2 are a LIMIT and an OFFSET into one stable order of rows, so reads of
+  // neighbouring ranges that go out together can share one read of the range covering them.
+  bool rangeOfOneOrder = false;
 };
 
 // A unique key of another row holds the value (SQLSTATE 23505); names the constraint.
@@ -39,18 +42,24 @@ using PgParam = std::optional<std::string>;
 
 class PgResult {
  public:
-  explicit PgResult(PGresult* result) : result_(result, &PQclear) {}
-  int Rows() const { return PQntuples(result_.get()); }
+  explicit PgResult(PGresult* result)
+      : result_(result, &PQclear), rows_(PQntuples(result)) {}
+  // The rows from `first` on, at most `count` of them, of a result that other readers share.
+  PgResult(std::shared_ptr<PGresult> shared, int first, int count);
+  int Rows() const { return rows_; }
   std::string Text(int row, int column) const {
-    return std::string(PQgetvalue(result_.get(), row, column),
-                       static_cast<size_t>(PQgetlength(result_.get(), row, column)));
+    return std::string(PQgetvalue(result_.get(), first_ + row, column),
+                       static_cast<size_t>(PQgetlength(result_.get(), first_ + row, column)));
   }
   std::int64_t Int(int row, int column) const;
-  bool Bool(int row, int column) const { return PQgetvalue(result_.get(), row, column)[0] == 't'; }
-  PGresult* get() const { return result_.get(); }
+  bool Bool(int row, int column) const {
+    return PQgetvalue(result_.get(), first_ + row, column)[0] == 't';
+  }
 
  private:
-  std::unique_ptr<PGresult, void (*)(PGresult*)> result_;
+  std::shared_ptr<PGresult> result_;
+  int first_ = 0;
+  int rows_ = 0;
 };
 
 class PgConnection {

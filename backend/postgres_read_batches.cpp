@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace backend {
 namespace {
@@ -37,6 +40,35 @@ void Wake(std::atomic<int>& word, int value) {
   ::syscall(SYS_futex, address, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
+// Rows of the ordered listing lying between two ranges that are read with them when the two share
+// one read: fewer than a separate statement costs the database.
+constexpr long kMostRowsBetween = 64;
+// Past this a range is read alone, so that one covering read never grows large.
+constexpr long kMostRowsInRange = 10000;
+
+struct Range {
+  long offset = 0;
+  long limit = 0;
+  long End() const { return offset + limit; }
+};
+
+bool ParseCount(const PgParam& text, long* value) {
+  if (!text || text->empty()) return false;
+  const char* end = text->data() + text->size();
+  const auto [at, error] = std::from_chars(text->data(), end, *value);
+  return error == std::errc() && at == end && *value >= 0 && *value <= kMostRowsInRange;
+}
+
+// The range a read asks for, when it may share a read of a range covering it with others: its
+// limit and offset are plain counts. Anything else the database is left to judge alone.
+std::optional<Range> RangeOf(const PgStatement& statement, const std::vector<PgParam>& params) {
+  Range range;
+  if (!statement.rangeOfOneOrder || params.size() != 2 || !ParseCount(params[0], &range.limit) ||
+      !ParseCount(params[1], &range.offset))
+    return std::nullopt;
+  return range;
+}
+
 std::exception_ptr Stopping() {
   return std::make_exception_ptr(StorageUnavailable("database: the server is stopping"));
 }
@@ -64,6 +96,50 @@ struct PgReadBatches::Pending {
   std::unique_ptr<Line> line;
   bool Settled() const { return result.has_value() || error != nullptr; }
 };
+
+// One statement sent for a round. A shared one reads the range covering its reads' ranges.
+struct PgReadBatches::Query {
+  std::vector<Pending**> reads;
+  std::vector<Range> ranges;  // each read's own, when shared
+  Range covering;
+  bool Shared() const { return reads.size() > 1; }
+};
+
+std::vector<PgReadBatches::Query> PgReadBatches::Plan(const std::vector<Pending**>& round) {
+  std::vector<Query> queries;
+  struct Ranged {
+    Pending** slot;
+    Range range;
+  };
+  std::vector<Ranged> ranged;
+  for (Pending** slot : round) {
+    if (auto range = RangeOf(*(*slot)->statement, *(*slot)->params))
+      ranged.push_back({slot, *range});
+    else
+      queries.push_back({{slot}, {}, {}});
+  }
+  // By statement, then by where each range starts, so that neighbours meet.
+  std::stable_sort(ranged.begin(), ranged.end(), [](const Ranged& a, const Ranged& b) {
+    const PgStatement* x = (*a.slot)->statement;
+    const PgStatement* y = (*b.slot)->statement;
+    if (x != y) return std::less<const PgStatement*>()(x, y);
+    return a.range.offset < b.range.offset;
+  });
+  const size_t alone = queries.size();
+  for (const Ranged& r : ranged) {
+    Query* last = queries.size() > alone ? &queries.back() : nullptr;
+    if (last && (*last->reads.front())->statement == (*r.slot)->statement &&
+        r.range.offset <= last->covering.End() + kMostRowsBetween &&
+        std::max(last->covering.End(), r.range.End()) - last->covering.offset <= kMostRowsInRange) {
+      last->reads.push_back(r.slot);
+      last->ranges.push_back(r.range);
+      last->covering.limit = std::max(last->covering.End(), r.range.End()) - last->covering.offset;
+    } else {
+      queries.push_back({{r.slot}, {r.range}, r.range});
+    }
+  }
+  return queries;
+}
 
 PgReadBatches::PgReadBatches(PgPool& pool, int batches)
     : pool_(pool), batches_(std::max(1, batches)) {}
@@ -218,12 +294,21 @@ void PgReadBatches::Send(Line& line, const std::vector<Pending**>& round) {
     return;
   }
   PGconn* conn = c.raw();
+  const std::vector<Query> queries = Plan(round);
   std::vector<const char*> values;
+  std::string limit, offset;
   bool ok = PQenterPipelineMode(conn) == 1;
-  for (size_t i = 0; ok && i < round.size(); ++i) {
-    const Pending& p = **round[i];
+  for (size_t i = 0; ok && i < queries.size(); ++i) {
+    const Query& q = queries[i];
+    const Pending& p = **q.reads.front();
     values.clear();
-    for (const PgParam& param : *p.params) values.push_back(param ? param->c_str() : nullptr);
+    if (q.Shared()) {
+      limit = std::to_string(q.covering.limit);
+      offset = std::to_string(q.covering.offset);
+      values = {limit.c_str(), offset.c_str()};
+    } else {
+      for (const PgParam& param : *p.params) values.push_back(param ? param->c_str() : nullptr);
+    }
     ok = PQsendQueryPrepared(conn, p.statement->name, static_cast<int>(values.size()),
                              values.data(), nullptr, nullptr, 0) == 1;
   }
@@ -235,6 +320,7 @@ void PgReadBatches::Send(Line& line, const std::vector<Pending**>& round) {
   line.sent = true;
   sentReads_.fetch_add(static_cast<long>(round.size()), std::memory_order_relaxed);
   sentRoundTrips_.fetch_add(1, std::memory_order_relaxed);
+  sentStatements_.fetch_add(static_cast<long>(queries.size()), std::memory_order_relaxed);
 }
 
 void PgReadBatches::Lose(Line& line, const std::vector<Pending**>& round, const char* what) {
@@ -257,28 +343,41 @@ void PgReadBatches::Receive(Line& line, std::vector<Pending**>& round,
     Lose(line, round, what);
     skipped.clear();
   };
-  for (Pending** slot : round) {
-    Pending* p = *slot;
+  // Planned again as it was when sent: the same reads in the same order give the same statements.
+  for (const Query& q : Plan(round)) {
     PGresult* r = PQgetResult(conn);
     if (!r) return lose("reading a batch");
     switch (PQresultStatus(r)) {
       case PGRES_TUPLES_OK:
-      case PGRES_COMMAND_OK:
-        p->result.emplace(r);
-        // The reader goes on with its answer while the rest of the batch is read.
-        if (p != &self) {
-          *slot = nullptr;
-          Wake(p->state, Pending::answered);
+      case PGRES_COMMAND_OK: {
+        std::shared_ptr<PGresult> shared;
+        if (q.Shared()) shared.reset(r, &PQclear);
+        for (size_t i = 0; i < q.reads.size(); ++i) {
+          Pending** slot = q.reads[i];
+          Pending* p = *slot;
+          if (q.Shared())
+            p->result.emplace(shared, static_cast<int>(q.ranges[i].offset - q.covering.offset),
+                              static_cast<int>(q.ranges[i].limit));
+          else
+            p->result.emplace(r);
+          // The reader goes on with its answer while the rest of the batch is read.
+          if (p != &self) {
+            *slot = nullptr;
+            Wake(p->state, Pending::answered);
+          }
         }
         break;
+      }
       case PGRES_PIPELINE_ABORTED:
         // Skipped because an earlier read of the pipeline failed: it goes out again.
         PQclear(r);
-        skipped.push_back(slot);
+        for (Pending** slot : q.reads) skipped.push_back(slot);
         break;
-      default:
-        p->error = c.Error(r, p->statement->name);
+      default: {
+        const auto e = c.Error(r, (*q.reads.front())->statement->name);
+        for (Pending** slot : q.reads) (*slot)->error = e;
         if (c.Broken()) return lose("reading a batch");
+      }
     }
     // Each statement's answer ends with an empty result.
     if (PGresult* extra = PQgetResult(conn)) {

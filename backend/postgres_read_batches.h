@@ -11,6 +11,10 @@
 // its pipeline; those reads are sent again, as reads have nothing to undo. A lost connection fails
 // every read of the batch still unanswered, with StorageUnavailable, and is opened anew when next
 // borrowed.
+//
+// Reads of neighbouring ranges of one ordered listing (the leaderboard's pages) that go out
+// together are sent as one read of the range covering them, each reader given its own rows of it:
+// the database's work is mostly per statement, not per row.
 #pragma once
 
 #include <atomic>
@@ -46,15 +50,20 @@ class PgReadBatches {
   struct Sent {
     long reads = 0;
     long roundTrips = 0;
+    long statements = 0;  // fewer than the reads where reads of ranges shared one
   };
   Sent SentSoFar() const {
     return {sentReads_.load(std::memory_order_relaxed),
-            sentRoundTrips_.load(std::memory_order_relaxed)};
+            sentRoundTrips_.load(std::memory_order_relaxed),
+            sentStatements_.load(std::memory_order_relaxed)};
   }
 
  private:
   struct Pending;
   struct Line;
+  struct Query;
+  // The statements that carry a round's reads, in the order they are sent and answered.
+  static std::vector<Query> Plan(const std::vector<Pending**>& round);
   // Sends the batch when it is not out yet, reads its answers, and sends again the reads skipped
   // for another's failure.
   void Lead(std::vector<Pending*> batch, Pending& self, std::unique_ptr<Line> line);
@@ -74,7 +83,7 @@ class PgReadBatches {
   std::set<PgConnection*> out_;  // the connections of the batches out, to cancel at shutdown
   int batchesOut_ = 0;
   bool closing_ = false;
-  std::atomic<long> sentReads_{0}, sentRoundTrips_{0};
+  std::atomic<long> sentReads_{0}, sentRoundTrips_{0}, sentStatements_{0};
 };
 
 }  // namespace backend

@@ -111,10 +111,12 @@ const PgStatement kLoadProgress{
     "a.run FROM progress p JOIN accounts a ON a.id = p.account_id WHERE p.account_id = $1"};
 // The columns in the index's own order, so the scan hands its rows on as they are, with no
 // projection of each row the page's offset skips.
+// Ties by id make the order total, so neighbouring pages may be read as one range.
 const PgStatement kTopScores{
     "top_scores",
     "SELECT total_score, id, username FROM accounts ORDER BY total_score DESC, id "
-    "LIMIT $1 OFFSET $2"};
+    "LIMIT $1 OFFSET $2",
+    true};
 const PgStatement kPutMailToken{
     "put_mail_token",
     "INSERT INTO mail_tokens (token_hash, kind, account_id, expires_at) VALUES ($1, $2, $3, $4)"};

@@ -185,8 +185,10 @@ class Sharing {
     const auto now = sent_();
     const long reads = now.reads - start_.reads;
     const long trips = now.roundTrips - start_.roundTrips;
-    std::printf("  %ld single-statement reads in %ld round trips, %.2f a round trip\n", reads,
-                trips, trips ? double(reads) / trips : 0.0);
+    const long statements = now.statements - start_.statements;
+    std::printf("  %ld single-statement reads in %ld round trips, %.2f a round trip, as %ld "
+                "statements\n",
+                reads, trips, trips ? double(reads) / trips : 0.0, statements);
   }
 
  private:

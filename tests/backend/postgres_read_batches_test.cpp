@@ -34,10 +34,11 @@ void SeedRanked(PostgresStorage& store) {
   store.SeedAccounts(accounts, progress);
 }
 
-// Whether the page is the one of the seeded ranking at that offset.
+// Whether the page is the one of the seeded ranking at that offset (shorter past its end).
 bool IsPageAt(const std::vector<backend::RankedPlayer>& rows, int offset, int limit) {
-  if (static_cast<int>(rows.size()) != limit) return false;
-  for (int k = 0; k < limit; ++k)
+  const int expected = std::max(0, std::min(limit, kRanked - offset));
+  if (static_cast<int>(rows.size()) != expected) return false;
+  for (int k = 0; k < expected; ++k)
     if (rows[k].username != Name(offset + k) || rows[k].totalScore != ScoreOf(offset + k))
       return false;
   return true;
@@ -180,6 +181,38 @@ TEST_F(PostgresReadBatches, AFailingReadFailsAloneAndTheOthersInItsBatchGetTheir
                               Outcome::rightPage};
   for (size_t i = 0; i < queued.size(); ++i)
     EXPECT_EQ(queued[i]->Join(), expected[i]) << "offset " << offsets[i];
+}
+
+TEST_F(PostgresReadBatches, NeighbouringPagesQueuedTogetherShareOneReadAndEachGetsItsOwnRows) {
+  PostgresStorage store(conninfo(), 8);
+  SeedRanked(store);
+  // The statement prepared already, so that what waits for the lock is the batch itself.
+  ASSERT_TRUE(IsPageAt(store.TopScores(0, 5), 0, 5));
+  const int batches = store.ReadBatches().Batches();
+  TableLock lock(conninfo());
+  std::vector<std::unique_ptr<PageReader>> sent;
+  for (int b = 0; b < batches; ++b) sent.push_back(std::make_unique<PageReader>(store, 0));
+  ASSERT_TRUE(WaitFor([&] { return static_cast<int>(LockWaiters().size()) == batches; }));
+  struct Page {
+    int offset, limit;
+  };
+  // The same page twice, one overlapping it, one a little further on: one read of rows 0 to 24.
+  // A page far down and one running past the last player are each read alone.
+  const Page pages[] = {{20, 5}, {0, 5}, {3, 5}, {200, 5}, {0, 5}, {kRanked - 4, 10}};
+  std::vector<std::unique_ptr<PageReader>> queued;
+  for (const Page& page : pages) {
+    queued.push_back(std::make_unique<PageReader>(store, page.offset, page.limit));
+    ASSERT_TRUE(WaitFor([&] { return store.ReadBatches().Waiting() == static_cast<int>(queued.size()); }));
+  }
+  const auto before = store.ReadBatches().SentSoFar();
+  lock.Release();
+  for (auto& r : sent) EXPECT_EQ(r->Join(), Outcome::rightPage);
+  for (size_t i = 0; i < queued.size(); ++i)
+    EXPECT_EQ(queued[i]->Join(), Outcome::rightPage) << "offset " << pages[i].offset;
+  const auto after = store.ReadBatches().SentSoFar();
+  EXPECT_EQ(after.roundTrips - before.roundTrips, 1);
+  EXPECT_EQ(after.reads - before.reads, static_cast<long>(std::size(pages)));
+  EXPECT_EQ(after.statements - before.statements, 3);
 }
 
 TEST_F(PostgresReadBatches, AConnectionLostMidBatchFailsExactlyTheReadsWaitingOnIt) {
