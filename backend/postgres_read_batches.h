@@ -3,8 +3,8 @@
 // reader that has read the answers of a batch sends every read that queued meanwhile, together,
 // on the same connection, and then wakes the first of them to read their answers, so the database
 // works on them while that reader wakes. No read waits for a timer, and none is ever answered with
-// another's result: each is sent after its exchange asked for it and runs as its own statement,
-// so it sees every write that finished before it was asked for.
+// rows read before it was asked for: each is sent after its exchange asked for it, so it sees
+// every write that finished before that.
 //
 // A batch is one pipeline with one sync point: one wake-up, one transaction start and end and one
 // send on the database's side for all of it. A read that fails makes PostgreSQL skip the rest of
