@@ -171,7 +171,12 @@ PgResult PgReadBatches::Read(const PgStatement& statement, const std::vector<PgP
   {
     std::lock_guard lock(mutex_);
     if (closing_) std::rethrow_exception(Stopping());
-    if (batchesOut_ < batches_) {
+    // A read of a range starts a batch only while at most half the batches are out: joining
+    // the next batch costs the database little, as neighbouring ranges share a statement.
+    // Other reads cost it a statement each, run one after another in their batch, and may
+    // start one while any is left.
+    const int opening = statement.rangeOfOneOrder ? std::max(1, batches_ / 2) : batches_;
+    if (batchesOut_ < opening) {
       ++batchesOut_;
       sendNow = true;
     } else {

@@ -230,11 +230,12 @@ void CopyRows(PgConnection& c, const std::string& copySql,
 }
 
 // How many read batches may be out at once: few enough that reads arriving together find every
-// batch out and share the next one, since PostgreSQL's cost is mostly per round trip (and the
-// leaderboard's pages in a batch are mostly one statement); enough that a batch is seldom more
-// than ten reads long, so no read waits long behind others (with one batch per 32 connections,
-// the progress reads of levelScores ran 25 to a batch and lost half their rate).
-int ReadBatchesFor(int connections) { return std::max(1, connections / 16); }
+// batch out and share the next one, since PostgreSQL's cost is mostly per round trip; enough that
+// a batch is seldom more than a few reads long, so no read waits long behind others. Leaderboard
+// pages start a batch only while at most half of them are out, as the pages of a batch are mostly
+// one statement (with half the batches for every read, levelScores ran ten reads to a batch and
+// lost a tenth of its rate).
+int ReadBatchesFor(int connections) { return std::max(1, connections / 8); }
 
 }  // namespace
 

@@ -215,6 +215,27 @@ TEST_F(PostgresReadBatches, NeighbouringPagesQueuedTogetherShareOneReadAndEachGe
   EXPECT_EQ(after.statements - before.statements, 3);
 }
 
+TEST_F(PostgresReadBatches, APageWaitsToShareWhileHalfTheBatchesAreOutAndOtherReadsStartOneOfTheirOwn) {
+  PostgresStorage store(conninfo(), 16);
+  SeedRanked(store);
+  ASSERT_EQ(store.ReadBatches().Batches(), 2);
+  TableLock lock(conninfo());
+  PageReader first(store, 0);
+  ASSERT_TRUE(WaitFor([&] { return LockWaiters().size() == 1; }));
+  PageReader second(store, 5);
+  ASSERT_TRUE(WaitFor([&] { return store.ReadBatches().Waiting() == 1; }));
+  std::atomic<bool> found{false};
+  std::thread lookUp([&] { found = store.FindByUuid("uuid-7").has_value(); });
+  // The look-up goes out at once, beside the first page; the second page still waits.
+  EXPECT_TRUE(WaitFor([&] { return LockWaiters().size() == 2; }));
+  EXPECT_EQ(store.ReadBatches().Waiting(), 1);
+  lock.Release();
+  lookUp.join();
+  EXPECT_TRUE(found);
+  EXPECT_EQ(first.Join(), Outcome::rightPage);
+  EXPECT_EQ(second.Join(), Outcome::rightPage);
+}
+
 TEST_F(PostgresReadBatches, AConnectionLostMidBatchFailsExactlyTheReadsWaitingOnIt) {
   PostgresStorage store(conninfo(), 8);
   SeedRanked(store);
