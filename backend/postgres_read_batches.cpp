@@ -77,9 +77,19 @@ std::exception_ptr Stopping() {
 
 // A connection carrying batches, handed from each batch's reader to the next one's while reads
 // keep coming.
+// One statement sent for a round: the places in the round of the reads it answers. A shared one
+// reads the range covering its reads' ranges.
+struct PgReadBatches::Query {
+  std::vector<size_t> reads;
+  std::vector<Range> ranges;  // each read's own, when shared
+  Range covering;
+  bool Shared() const { return reads.size() > 1; }
+};
+
 struct PgReadBatches::Line {
   std::optional<PgPool::Lease> lease;
   bool sent = false;     // the next batch is out already, for its reader to read the answers
+  std::vector<Query> sentQueries;  // how it went out, in the order of its answers
   bool trusted = true;   // false once the connection lost track of where it is
   PgConnection& connection() { return **lease; }
 };
@@ -97,46 +107,39 @@ struct PgReadBatches::Pending {
   bool Settled() const { return result.has_value() || error != nullptr; }
 };
 
-// One statement sent for a round. A shared one reads the range covering its reads' ranges.
-struct PgReadBatches::Query {
-  std::vector<Pending**> reads;
-  std::vector<Range> ranges;  // each read's own, when shared
-  Range covering;
-  bool Shared() const { return reads.size() > 1; }
-};
-
 std::vector<PgReadBatches::Query> PgReadBatches::Plan(const std::vector<Pending**>& round) {
   std::vector<Query> queries;
   struct Ranged {
-    Pending** slot;
+    size_t at;
+    const PgStatement* statement;
     Range range;
   };
   std::vector<Ranged> ranged;
-  for (Pending** slot : round) {
-    if (auto range = RangeOf(*(*slot)->statement, *(*slot)->params))
-      ranged.push_back({slot, *range});
+  for (size_t at = 0; at < round.size(); ++at) {
+    const Pending& p = **round[at];
+    if (auto range = RangeOf(*p.statement, *p.params))
+      ranged.push_back({at, p.statement, *range});
     else
-      queries.push_back({{slot}, {}, {}});
+      queries.push_back({{at}, {}, {}});
   }
   // By statement, then by where each range starts, so that neighbours meet.
   std::stable_sort(ranged.begin(), ranged.end(), [](const Ranged& a, const Ranged& b) {
-    const PgStatement* x = (*a.slot)->statement;
-    const PgStatement* y = (*b.slot)->statement;
-    if (x != y) return std::less<const PgStatement*>()(x, y);
+    if (a.statement != b.statement) return std::less<const PgStatement*>()(a.statement, b.statement);
     return a.range.offset < b.range.offset;
   });
   const size_t alone = queries.size();
+  const PgStatement* lastStatement = nullptr;
   for (const Ranged& r : ranged) {
     Query* last = queries.size() > alone ? &queries.back() : nullptr;
-    if (last && (*last->reads.front())->statement == (*r.slot)->statement &&
-        r.range.offset <= last->covering.End() + kMostRowsBetween &&
+    if (last && lastStatement == r.statement && r.range.offset <= last->covering.End() + kMostRowsBetween &&
         std::max(last->covering.End(), r.range.End()) - last->covering.offset <= kMostRowsInRange) {
-      last->reads.push_back(r.slot);
+      last->reads.push_back(r.at);
       last->ranges.push_back(r.range);
       last->covering.limit = std::max(last->covering.End(), r.range.End()) - last->covering.offset;
     } else {
-      queries.push_back({{r.slot}, {r.range}, r.range});
+      queries.push_back({{r.at}, {r.range}, r.range});
     }
+    lastStatement = r.statement;
   }
   return queries;
 }
@@ -299,13 +302,14 @@ void PgReadBatches::Send(Line& line, const std::vector<Pending**>& round) {
     return;
   }
   PGconn* conn = c.raw();
-  const std::vector<Query> queries = Plan(round);
+  line.sentQueries = Plan(round);
+  const std::vector<Query>& queries = line.sentQueries;
   std::vector<const char*> values;
   std::string limit, offset;
   bool ok = PQenterPipelineMode(conn) == 1;
   for (size_t i = 0; ok && i < queries.size(); ++i) {
     const Query& q = queries[i];
-    const Pending& p = **q.reads.front();
+    const Pending& p = **round[q.reads.front()];
     values.clear();
     if (q.Shared()) {
       limit = std::to_string(q.covering.limit);
@@ -348,8 +352,11 @@ void PgReadBatches::Receive(Line& line, std::vector<Pending**>& round,
     Lose(line, round, what);
     skipped.clear();
   };
-  // Planned again as it was when sent: the same reads in the same order give the same statements.
-  for (const Query& q : Plan(round)) {
+  // The round is the one sent, its reads in the same places (a batch handed to its next reader
+  // is read with the same unsettled reads, in the same order, as went out).
+  const std::vector<Query> queries = std::move(line.sentQueries);
+  line.sentQueries.clear();
+  for (const Query& q : queries) {
     PGresult* r = PQgetResult(conn);
     if (!r) return lose("reading a batch");
     switch (PQresultStatus(r)) {
@@ -358,7 +365,7 @@ void PgReadBatches::Receive(Line& line, std::vector<Pending**>& round,
         std::shared_ptr<PGresult> shared;
         if (q.Shared()) shared.reset(r, &PQclear);
         for (size_t i = 0; i < q.reads.size(); ++i) {
-          Pending** slot = q.reads[i];
+          Pending** slot = round[q.reads[i]];
           Pending* p = *slot;
           if (q.Shared())
             p->result.emplace(shared, static_cast<int>(q.ranges[i].offset - q.covering.offset),
@@ -376,11 +383,11 @@ void PgReadBatches::Receive(Line& line, std::vector<Pending**>& round,
       case PGRES_PIPELINE_ABORTED:
         // Skipped because an earlier read of the pipeline failed: it goes out again.
         PQclear(r);
-        for (Pending** slot : q.reads) skipped.push_back(slot);
+        for (const size_t at : q.reads) skipped.push_back(round[at]);
         break;
       default: {
-        const auto e = c.Error(r, (*q.reads.front())->statement->name);
-        for (Pending** slot : q.reads) (*slot)->error = e;
+        const auto e = c.Error(r, (*round[q.reads.front()])->statement->name);
+        for (const size_t at : q.reads) (*round[at])->error = e;
         if (c.Broken()) return lose("reading a batch");
       }
     }
