@@ -373,12 +373,12 @@ void BackdropPass::DrawScenery(const glm::mat4& worldToCamera, const glm::mat4& 
     if (&program == &shadedGrid_) glUniform1f(program.Uniform("uShade"), shade);
     const bool around = x1 > x0 && y1 > y0;
     const float rects[4][4] = {{-1.0f, -1.0f, 1.0f, y0}, {-1.0f, y1, 1.0f, 1.0f}, {-1.0f, y0, x0, y1}, {x1, y0, 1.0f, y1}};
-    const float whole[1][4] = {{-1.0f, -1.0f, 1.0f, 1.0f}};
+    const float whole[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
     const int pieces = around ? 4 : 1;
     float corners[4 * 6 * 2];
     float* out = corners;
     for (int i = 0; i < pieces; ++i) {
-        const float* r = around ? rects[i] : whole[0];
+        const float* r = around ? rects[i] : whole;
         for (const float v : {r[0], r[1], r[2], r[1], r[2], r[3], r[0], r[1], r[2], r[3], r[0], r[3]}) *out++ = v;
     }
     glBindVertexArray(piecesVao_);
